@@ -1,0 +1,32 @@
+# Thin wrappers around CMake. Every target first makes sure the system packages are there.
+BUILD_DIR ?= build
+CMAKE_FLAGS ?=
+GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
+JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
+
+.PHONY: all deps configure build run test bench clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) --parallel $(JOBS)
+
+test: build
+	@ctest --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS)
+
+bench: build
+	@for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; done
+
+run: build
+	@if [ -x $(BUILD_DIR)/quillmint ]; then $(BUILD_DIR)/quillmint; \
+	elif [ -d $(BUILD_DIR)/quillmint.app ]; then open -W $(BUILD_DIR)/quillmint.app; \
+	else echo "The application is not built yet."; fi
+
+clean:
+	@rm -rf $(BUILD_DIR)

@@ -1,0 +1,283 @@
+#include "password_generator.h"
+
+#include <cmath>
+#include <regex>
+#include <utility>
+
+namespace quillmint {
+namespace {
+
+unsigned classBit(CharClass charClass) { return 1u << static_cast<unsigned>(charClass); }
+
+// The four class patterns, compiled once on first use, turned into a table over the 128 ASCII codes so
+// that a class test during generation is a lookup rather than a regular-expression search.
+struct ClassTable {
+    // Bit `classBit(k)` of entry c is set when character c is of class k.
+    std::array<unsigned char, 128> bits{};
+
+    ClassTable() {
+        const std::regex _reUpperCase("[A-Z]");
+        const std::regex _reLowerCase("[a-z]");
+        const std::regex _reDigit("[0-9]");
+        const std::regex _reSymbol("[^0-9A-Za-z]");
+        const std::array<const std::regex *, 4> patterns = {&_reUpperCase, &_reLowerCase, &_reDigit,
+                                                            &_reSymbol};
+        for (char c : kUniverse) {
+            const std::string text(1, c);
+            for (std::size_t i = 0; i < patterns.size(); ++i)
+                if (std::regex_search(text, *patterns[i]))
+                    bits[static_cast<unsigned char>(c)] |= classBit(kCharClasses[i]);
+        }
+    }
+};
+
+const ClassTable &classTable() {
+    static const ClassTable table;
+    return table;
+}
+
+// The classes of `c` as a set of class bits; empty outside ASCII.
+unsigned classBitsOf(char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return code < 128 ? classTable().bits[code] : 0u;
+}
+
+void doNothing() {}
+
+} // namespace
+
+bool isOfClass(char c, CharClass charClass) { return (classBitsOf(c) & classBit(charClass)) != 0; }
+
+bool isInS64(char c) { return kS64.find(c) != std::string_view::npos; }
+bool isInE88(char c) { return kE88.find(c) != std::string_view::npos; }
+
+PasswordGenerator::PasswordGenerator(ClipboardWriter writeClipboard, RandomSourceFactory randomSource)
+    : _onFailureToGenerate(doNothing)
+    , _onCopiedToClipboard(doNothing)
+    , _writeClipboard(std::move(writeClipboard))
+    , _randomSource(std::move(randomSource)) {
+    _charList.reserve(kUniverse.size());
+    for (char c : kUniverse)
+        _charList.push_back(CharStatus{std::string(1, c)});
+    reset();
+}
+
+void PasswordGenerator::reset() {
+    _length = 8.0;
+    _charRange = _defaultCharRange;
+    _requireUpperCase = true;
+    _requireLowerCase = true;
+    _requireDigit = true;
+    _requireSymbol = true;
+    _forbidExcludes = true;
+    storeExcludes(std::string(kDefaultExcludes));
+    _requireAllTypes = true;
+    _forbidRepeat = true;
+    generate();
+}
+
+void PasswordGenerator::setLength(double value) {
+    _length = value;
+    generate();
+}
+
+void PasswordGenerator::setCharRange(CharRange value) {
+    _charRange = value;
+    generate();
+}
+
+void PasswordGenerator::setRequireUpperCase(bool value) {
+    _requireUpperCase = value;
+    generate();
+}
+
+void PasswordGenerator::setRequireLowerCase(bool value) {
+    _requireLowerCase = value;
+    generate();
+}
+
+void PasswordGenerator::setRequireDigit(bool value) {
+    _requireDigit = value;
+    generate();
+}
+
+void PasswordGenerator::setRequireSymbol(bool value) {
+    _requireSymbol = value;
+    generate();
+}
+
+void PasswordGenerator::setForbidExcludes(bool value) {
+    _forbidExcludes = value;
+    generate();
+}
+
+void PasswordGenerator::setExcludes(std::string value) {
+    storeExcludes(std::move(value));
+    generate();
+}
+
+void PasswordGenerator::storeExcludes(std::string value) {
+    _excludes = std::move(value);
+    _excludedAscii.fill(false);
+    // Bytes of multi-byte UTF-8 sequences are all >= 0x80, so only real ASCII characters land here.
+    for (char c : _excludes) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < _excludedAscii.size())
+            _excludedAscii[code] = true;
+    }
+}
+
+void PasswordGenerator::setRequireAllTypes(bool value) {
+    _requireAllTypes = value;
+    generate();
+}
+
+void PasswordGenerator::setForbidRepeat(bool value) {
+    _forbidRepeat = value;
+    generate();
+}
+
+void PasswordGenerator::onFailureToGenerate(Callback callback) {
+    _onFailureToGenerate = callback ? std::move(callback) : Callback(doNothing);
+}
+
+void PasswordGenerator::onCopiedToClipboard(Callback callback) {
+    _onCopiedToClipboard = callback ? std::move(callback) : Callback(doNothing);
+}
+
+void PasswordGenerator::copyToClipboard() {
+    if (_writeClipboard)
+        _writeClipboard(_password);
+    _onCopiedToClipboard();
+}
+
+int PasswordGenerator::roundedLength() const {
+    if (!std::isfinite(_length))
+        return 0;
+    const double rounded = std::round(_length);
+    if (rounded < 1 || rounded > kMaxLength)
+        return 0;
+    return static_cast<int>(rounded);
+}
+
+bool PasswordGenerator::requiresClass(CharClass charClass) const {
+    if (!_requireAllTypes)
+        return false;
+    if (_charRange != CharRange::custom)
+        return true;
+    switch (charClass) {
+    case CharClass::upperCase:
+        return _requireUpperCase;
+    case CharClass::lowerCase:
+        return _requireLowerCase;
+    case CharClass::digit:
+        return _requireDigit;
+    case CharClass::symbol:
+        return _requireSymbol;
+    }
+    return false;
+}
+
+bool PasswordGenerator::isExcluded(char c) const {
+    return _forbidExcludes && _excludedAscii[static_cast<unsigned char>(c)];
+}
+
+bool PasswordGenerator::allowedByClassSwitches(char c) const {
+    return (_requireUpperCase && isOfClass(c, CharClass::upperCase)) ||
+           (_requireLowerCase && isOfClass(c, CharClass::lowerCase)) ||
+           (_requireDigit && isOfClass(c, CharClass::digit)) ||
+           (_requireSymbol && isOfClass(c, CharClass::symbol));
+}
+
+void PasswordGenerator::markAvailability() {
+    for (CharStatus &status : _charList) {
+        const char c = status.c.front();
+        switch (_charRange) {
+        case CharRange::std64:
+            status.available = isInS64(c);
+            break;
+        case CharRange::ext88:
+            status.available = isInE88(c);
+            break;
+        case CharRange::custom:
+            status.available = allowedByClassSwitches(c) && !isExcluded(c);
+            break;
+        }
+    }
+}
+
+void PasswordGenerator::generate() {
+    _statusGenerated = false;
+    markAvailability();
+
+    std::string candidates;
+    for (const CharStatus &status : _charList)
+        if (status.available)
+            candidates += status.c;
+
+    // Without candidates, or with more characters wanted than there are to draw without repeats, no
+    // attempt can succeed (nor even be drawn), so fail at once.
+    const int length = roundedLength();
+    const bool possible = length > 0 && !candidates.empty() &&
+                          !(_forbidRepeat && static_cast<std::size_t>(length) > candidates.size());
+
+    std::string accepted;
+    if (!possible || !drawPassword(candidates, length, accepted)) {
+        fail();
+        return;
+    }
+
+    for (CharStatus &status : _charList)
+        status.used = accepted.find(status.c.front()) != std::string::npos;
+    _password = std::move(accepted);
+    _statusGenerated = true;
+}
+
+// Draws attempts until one meets the all-types rule. With the no-repeat rule the characters are drawn
+// without replacement (a partial Fisher-Yates shuffle), which yields every repeat-free string with equal
+// probability, exactly as drawing with replacement and rejecting repeats would, but without spurious
+// failures at lengths close to the candidate count.
+bool PasswordGenerator::drawPassword(const std::string &candidates, int length, std::string &out) {
+    const std::unique_ptr<RandomSource> random = _randomSource ? _randomSource() : nullptr;
+    if (!random)
+        return false;
+
+    unsigned requiredClasses = 0;
+    for (CharClass charClass : kCharClasses)
+        if (requiresClass(charClass))
+            requiredClasses |= classBit(charClass);
+
+    const auto &classBits = classTable().bits;
+    const std::size_t count = candidates.size();
+    const auto n = static_cast<std::size_t>(length);
+    std::string pool = candidates;
+    std::string attempt(n, '\0');
+    for (int attemptNumber = 0; attemptNumber < kMaxAttempts; ++attemptNumber) {
+        if (_forbidRepeat) {
+            // The pool stays a permutation of the candidates, so shuffling on from the previous attempt's
+            // order is as uniform as starting afresh.
+            for (std::size_t i = 0; i < n; ++i)
+                std::swap(pool[i], pool[i + random->uniform(count - i)]);
+            attempt.assign(pool, 0, n);
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                attempt[i] = candidates[random->uniform(count)];
+        }
+        unsigned presentClasses = 0;
+        for (char c : attempt)
+            presentClasses |= classBits[static_cast<unsigned char>(c)];
+        if ((presentClasses & requiredClasses) == requiredClasses) {
+            out = attempt;
+            return true;
+        }
+    }
+    return false;
+}
+
+void PasswordGenerator::fail() {
+    // Copy first: the callback may replace itself by registering a new one.
+    const Callback callback = _onFailureToGenerate;
+    callback();
+}
+
+} // namespace quillmint

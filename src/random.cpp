@@ -1,0 +1,76 @@
+#include "random.h"
+
+#include <sodium.h>
+
+#include <array>
+#include <cstdint>
+
+namespace quillmint {
+namespace {
+
+bool sodiumReady() {
+    // sodium_init() is thread-safe and may be called repeatedly; its result is cached for the process.
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+// Key stream of ChaCha20 under a random key from the operating system, refilled block by block with a
+// fresh nonce each time, and read two bytes at a time.
+class SecureRandom final : public RandomSource {
+public:
+    SecureRandom() { randombytes_buf(_key.data(), _key.size()); }
+    ~SecureRandom() override {
+        sodium_memzero(_key.data(), _key.size());
+        sodium_memzero(_buffer.data(), _buffer.size());
+    }
+    SecureRandom(const SecureRandom &) = delete;
+    SecureRandom &operator=(const SecureRandom &) = delete;
+
+    // Multiply-and-shift on a 16-bit word (Lemire's method): the high half of word * bound is the index.
+    // The products whose low half falls below 65536 mod bound are rejected, which makes every index
+    // exactly equally likely; for bounds up to 256 that is under 0.4 % of words, so the branch is almost
+    // never taken and no division is done on the common path.
+    std::size_t uniform(std::size_t bound) override {
+        const auto range = static_cast<std::uint32_t>(bound);
+        std::uint32_t product = nextWord() * range;
+        if ((product & 0xFFFFu) < range) {
+            const std::uint32_t threshold = (0x10000u - range) % range;
+            while ((product & 0xFFFFu) < threshold)
+                product = nextWord() * range;
+        }
+        return product >> 16;
+    }
+
+private:
+    std::uint32_t nextWord() {
+        if (_position == _buffer.size())
+            refill();
+        const std::uint32_t word = _buffer[_position] | (std::uint32_t{_buffer[_position + 1]} << 8);
+        _position += 2;
+        return word;
+    }
+
+    void refill() {
+        std::array<unsigned char, crypto_stream_chacha20_NONCEBYTES> nonce{};
+        for (std::size_t i = 0; i < nonce.size(); ++i)
+            nonce[i] = static_cast<unsigned char>(_blocksUsed >> (8 * i));
+        ++_blocksUsed;
+        crypto_stream_chacha20(_buffer.data(), _buffer.size(), nonce.data(), _key.data());
+        _position = 0;
+    }
+
+    std::array<unsigned char, crypto_stream_chacha20_KEYBYTES> _key{};
+    std::array<std::uint8_t, 4096> _buffer{};
+    std::size_t _position = _buffer.size();
+    std::uint64_t _blocksUsed = 0;
+};
+
+} // namespace
+
+std::unique_ptr<RandomSource> makeSecureRandom() {
+    if (!sodiumReady())
+        return nullptr;
+    return std::make_unique<SecureRandom>();
+}
+
+} // namespace quillmint
