@@ -1,5 +1,7 @@
 #include "password_generator.h"
 
+#include "password_count.h"
+
 #include <cmath>
 #include <regex>
 #include <utility>
@@ -7,7 +9,9 @@
 namespace quillmint {
 namespace {
 
-unsigned classBit(CharClass charClass) { return 1u << static_cast<unsigned>(charClass); }
+unsigned classBit(CharClass charClass) {
+    return 1u << static_cast<unsigned>(charClass);
+}
 
 // The four class patterns, compiled once on first use, turned into a table over the 128 ASCII codes so
 // that a class test during generation is a lookup rather than a regular-expression search.
@@ -46,10 +50,16 @@ void doNothing() {}
 
 } // namespace
 
-bool isOfClass(char c, CharClass charClass) { return (classBitsOf(c) & classBit(charClass)) != 0; }
+bool isOfClass(char c, CharClass charClass) {
+    return (classBitsOf(c) & classBit(charClass)) != 0;
+}
 
-bool isInS64(char c) { return kS64.find(c) != std::string_view::npos; }
-bool isInE88(char c) { return kE88.find(c) != std::string_view::npos; }
+bool isInS64(char c) {
+    return kS64.find(c) != std::string_view::npos;
+}
+bool isInE88(char c) {
+    return kE88.find(c) != std::string_view::npos;
+}
 
 PasswordGenerator::PasswordGenerator(ClipboardWriter writeClipboard, RandomSourceFactory randomSource)
     : _onFailureToGenerate(doNothing)
@@ -176,6 +186,23 @@ bool PasswordGenerator::requiresClass(CharClass charClass) const {
         return _requireSymbol;
     }
     return false;
+}
+
+std::optional<double> PasswordGenerator::entropyBits() const {
+    // The `available` flags are recomputed by every generation, and every setting change generates, so
+    // they always describe the current settings.
+    PasswordShape shape;
+    for (const CharStatus &status : _charList)
+        if (status.available)
+            for (std::size_t k = 0; k < kCharClasses.size(); ++k)
+                if (isOfClass(status.c.front(), kCharClasses[k]))
+                    ++shape.classCounts[k];
+    shape.length = roundedLength();
+    for (CharClass charClass : kCharClasses)
+        if (requiresClass(charClass))
+            shape.requiredClasses |= classBit(charClass);
+    shape.noRepeat = _forbidRepeat;
+    return log2PasswordCount(shape);
 }
 
 bool PasswordGenerator::isExcluded(char c) const {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +31,7 @@ enum class CharRange { std64, ext88, custom };
 // The four character classes; they partition the universe.
 enum class CharClass { upperCase, lowerCase, digit, symbol };
 inline constexpr std::array<CharClass, 4> kCharClasses = {CharClass::upperCase, CharClass::lowerCase,
-                                                         CharClass::digit, CharClass::symbol};
+                                                          CharClass::digit, CharClass::symbol};
 
 // Whether `c` belongs to `charClass`, as the class patterns [A-Z], [a-z], [0-9] and [^0-9A-Za-z] say.
 // Only meaningful for characters of the universe.
@@ -102,6 +103,11 @@ public:
 
     // Whether the all-types rule demands `charClass` under the current settings.
     bool requiresClass(CharClass charClass) const;
+
+    // The strength of a password made with the current settings, in bits: log2 of how many passwords
+    // these settings allow, every one of which a generation is equally likely to produce. nullopt when
+    // the settings allow none.
+    std::optional<double> entropyBits() const;
 
 private:
     void storeExcludes(std::string value);

@@ -1,0 +1,120 @@
+#include "password_count.h"
+#include "password_generator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quillmint {
+namespace {
+
+// Counts by listing every string: the slow, obviously right answer.
+std::uint64_t bruteForceCount(const PasswordShape &shape) {
+    std::vector<int> classOf; // one entry per candidate: its class
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i < shape.classCounts[k]; ++i)
+            classOf.push_back(k);
+    const int members = static_cast<int>(classOf.size());
+
+    std::uint64_t count = 0;
+    std::vector<int> picked(static_cast<std::size_t>(shape.length));
+    std::function<void(int)> extend = [&](int position) {
+        if (position == shape.length) {
+            unsigned present = 0;
+            for (int index : picked)
+                present |= 1u << classOf[static_cast<std::size_t>(index)];
+            if ((present & shape.requiredClasses) == shape.requiredClasses)
+                ++count;
+            return;
+        }
+        for (int index = 0; index < members; ++index) {
+            bool repeated = false;
+            for (int i = 0; i < position; ++i)
+                repeated |= picked[static_cast<std::size_t>(i)] == index;
+            if (shape.noRepeat && repeated)
+                continue;
+            picked[static_cast<std::size_t>(position)] = index;
+            extend(position + 1);
+        }
+    };
+    extend(0);
+    return count;
+}
+
+TEST(PasswordCount, MatchesEnumerationOfEveryString) {
+    const std::vector<std::array<int, 4>> candidateSets = {
+        {1, 1, 1, 1}, {2, 1, 0, 1}, {3, 2, 1, 0}, {0, 0, 2, 0}, {1, 0, 0, 5}, {2, 2, 2, 1},
+    };
+    for (const auto &classCounts : candidateSets) {
+        unsigned presentClasses = 0;
+        for (int k = 0; k < 4; ++k)
+            if (classCounts[k] > 0)
+                presentClasses |= 1u << k;
+        for (int length = 1; length <= 5; ++length)
+            for (bool noRepeat : {false, true})
+                for (unsigned required : {0u, presentClasses, 0xFu}) {
+                    const PasswordShape shape{classCounts, length, required, noRepeat};
+                    const std::uint64_t expected = bruteForceCount(shape);
+                    const auto bits = log2PasswordCount(shape);
+                    SCOPED_TRACE(testing::Message()
+                                 << "counts " << classCounts[0] << classCounts[1] << classCounts[2]
+                                 << classCounts[3] << " length " << length << " noRepeat " << noRepeat
+                                 << " required " << required);
+                    if (expected == 0) {
+                        EXPECT_FALSE(bits.has_value());
+                    } else {
+                        ASSERT_TRUE(bits.has_value());
+                        EXPECT_NEAR(*bits, std::log2(static_cast<double>(expected)), 1e-12);
+                    }
+                }
+    }
+}
+
+TEST(PasswordCount, NoPasswordOfLengthZero) {
+    EXPECT_FALSE(log2PasswordCount(PasswordShape{{1, 1, 1, 1}, 0, 0, false}).has_value());
+}
+
+TEST(PasswordCount, StaysExactWhereTermsNearlyCancel) {
+    // One symbol among 93 others at length 1024: almost every string holds no symbol, so the count is
+    // the small difference of two numbers near 2^6700. log2(94^1024 - 93^1024) by expansion:
+    // 1024*log2(94) + log2(1 - (93/94)^1024).
+    const auto bits = log2PasswordCount(PasswordShape{{26, 26, 41, 1}, 1024, 0b1000, false});
+    ASSERT_TRUE(bits.has_value());
+    const double expected = 1024 * std::log2(94.0) + std::log2(-std::expm1(1024 * std::log1p(-1.0 / 94)));
+    EXPECT_NEAR(*bits, expected, 1e-9);
+}
+
+TEST(GeneratorEntropy, FollowsTheSettings) {
+    PasswordGenerator generator;
+    // Reset values: 8 of the 64 standard characters (23 capitals, 25 small letters, 8 digits, 8 symbols),
+    // no repeats, every class present. Counted independently with exact integers: 74488819507200.
+    ASSERT_TRUE(generator.entropyBits().has_value());
+    EXPECT_NEAR(*generator.entropyBits(), std::log2(74488819507200.0), 1e-9);
+
+    generator.setCharRange(CharRange::ext88);
+    generator.setRequireAllTypes(false);
+    generator.setForbidRepeat(false);
+    generator.setLength(32);
+    EXPECT_NEAR(*generator.entropyBits(), 32 * std::log2(88.0), 1e-9);
+
+    generator.setForbidRepeat(true);
+    generator.setLength(89);
+    EXPECT_FALSE(generator.entropyBits().has_value()) << "no repeat-free password longer than the set";
+
+    generator.setLength(8);
+    generator.setCharRange(CharRange::custom);
+    for (auto setter : {&PasswordGenerator::setRequireUpperCase, &PasswordGenerator::setRequireLowerCase,
+                        &PasswordGenerator::setRequireDigit, &PasswordGenerator::setRequireSymbol})
+        (generator.*setter)(false);
+    EXPECT_FALSE(generator.entropyBits().has_value()) << "no candidates";
+
+    generator.setLength(std::nan(""));
+    EXPECT_FALSE(generator.entropyBits().has_value());
+}
+
+} // namespace
+} // namespace quillmint
