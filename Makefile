@@ -4,7 +4,9 @@ CMAKE_FLAGS ?=
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test bench clean
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps configure build run test test-sanitize fuzz bench clean
 
 all: build
 
@@ -20,6 +22,21 @@ build: configure
 test: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS)
 
+# The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: deps
+	@cmake -S . -B build-sanitize -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DQUILLMINT_SANITIZE=ON -DQUILLMINT_BUILD_BENCH=OFF >/dev/null
+	@cmake --build build-sanitize --parallel $(JOBS)
+	@ctest --test-dir build-sanitize --output-on-failure --parallel $(JOBS)
+
+# Coverage-guided fuzzing of the generator for FUZZ_SECONDS, starting from the stored corpus.
+fuzz: deps
+	@CXX=clang++ cmake -S . -B build-fuzz -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DQUILLMINT_FUZZ=ON -DQUILLMINT_SANITIZE=ON -DQUILLMINT_BUILD_APP=OFF -DQUILLMINT_BUILD_BENCH=OFF >/dev/null
+	@cmake --build build-fuzz --parallel $(JOBS) --target generator_fuzz
+	@mkdir -p build-fuzz/corpus
+	@build-fuzz/fuzz/generator_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus fuzz/corpus
+
 bench: build
 	@for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; done
 
@@ -29,4 +46,4 @@ run: build
 	else echo "The application is not built yet."; fi
 
 clean:
-	@rm -rf $(BUILD_DIR)
+	@rm -rf $(BUILD_DIR) build-sanitize build-fuzz
