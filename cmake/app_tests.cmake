@@ -1,0 +1,15 @@
+# UI tests: GoogleTest suites that drive the real widgets offscreen. They share one main that sets up the
+# QApplication the way the program does.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+add_library(quillmint_qt_test_main STATIC tests/qt_test_main.cpp tests/ui_test_support.cpp)
+target_link_libraries(quillmint_qt_test_main PUBLIC quillmint_app Qt6::Test GTest::gtest GTest::gmock)
+target_include_directories(quillmint_qt_test_main PUBLIC tests)
+
+foreach(suite ui_test home_page_test)
+  add_executable(${suite} tests/${suite}.cpp)
+  target_link_libraries(${suite} PRIVATE quillmint_qt_test_main)
+  set_target_properties(${suite} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+  gtest_discover_tests(${suite} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endforeach()

@@ -1,0 +1,92 @@
+#pragma once
+
+// The application and its one screen. MyHomePage owns the password generator and draws every section from
+// it: the section builders create the widgets once, and redraw() sets each of them from the generator.
+// A user action runs as a redraw step: one change to the generator, then redraw().
+
+#include "password_generator.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+class QApplication;
+class QLabel;
+class QScrollArea;
+
+namespace quillmint {
+
+class CharTable;
+class Chip;
+class IconButton;
+class MaterialButton;
+class OutlinedField;
+class PageFrame;
+class SnackBarHost;
+class StopSlider;
+
+// Texts the screen shows.
+namespace texts {
+inline const QString title = QStringLiteral("Quillmint v4");
+inline const QString password = QStringLiteral("パスワード");
+inline const QString copy = QStringLiteral("コピー");
+inline const QString generate = QStringLiteral("生成");
+inline const QString failedToGenerate = QStringLiteral("パスワードを生成できませんでした。");
+inline const QString copiedToClipboard = QStringLiteral("パスワードをクリップボードにコピーしました。");
+} // namespace texts
+
+// Configures the application (name, theme palette, fonts, locale) and shows the one screen.
+class MyApp {
+public:
+    // Sets up the running QApplication: title, teal theme, the bundled fonts with "NotoSansJP" as the
+    // application font, English (United States) locale. Call once, before any widget is made.
+    static void configure(QApplication &app);
+    // Configures `app`, shows MyHomePage and runs the event loop.
+    static int run(QApplication &app);
+};
+
+class MyHomePage : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kSectionSpacing = 24;
+    static constexpr int kRowSpacing = 24;
+    static constexpr int kPasswordFieldWidth = 480;
+    static constexpr int kAppBarHeight = 56;
+
+    explicit MyHomePage(const QString &title = texts::title, RandomSourceFactory randomSource = makeSecureRandom,
+                        QWidget *parent = nullptr);
+    ~MyHomePage() override;
+
+    QString title() const { return _title; }
+    const PasswordGenerator &generator() const { return _generator; }
+    SnackBarHost &snackBarHost() const { return *_snackBarHost; }
+    PageFrame *page() const { return _page; }
+
+    // Sets every widget from the generator and registers the generator's callbacks anew.
+    void redraw();
+
+private:
+    // A redraw step: apply `change` to the generator, then redraw the screen.
+    template <typename Change> void redrawStep(Change &&change);
+
+    QWidget *_appBar();
+    QWidget *_result();
+    QWidget *_charList();
+
+    QString _title;
+    PasswordGenerator _generator;
+    QScrollArea *_body = nullptr;
+    PageFrame *_page = nullptr;
+    SnackBarHost *_snackBarHost = nullptr;
+
+    // Result section.
+    OutlinedField *_passwordField = nullptr;
+    MaterialButton *_copyButton = nullptr;
+    MaterialButton *_generateButton = nullptr;
+    // Character table.
+    CharTable *_charTable = nullptr;
+};
+
+} // namespace quillmint

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ui.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+namespace quillmint {
+
+// One icon glyph in one colour, `size` pixels square.
+class IconView : public QWidget {
+    Q_OBJECT
+public:
+    IconView(Icon icon, const QColor &color, int size = 24, QWidget *parent = nullptr);
+
+    Icon icon() const { return _icon; }
+    QColor color() const { return _color; }
+    QSize sizeHint() const override { return {_size, _size}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Icon _icon;
+    QColor _color;
+    int _size;
+};
+
+// A round, flat button that shows one icon glyph (24 pixels in a 48-pixel touch target). Icon and colour
+// are set from outside on every redraw.
+class IconButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    static constexpr int kSize = 48;
+    static constexpr int kIconSize = 24;
+
+    explicit IconButton(Icon icon, const QColor &color, QWidget *parent = nullptr);
+
+    Icon icon() const { return _icon; }
+    QColor color() const { return _color; }
+    void setIcon(Icon icon);
+    void setColor(const QColor &color);
+
+    QSize sizeHint() const override { return {kSize, kSize}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Icon _icon;
+    QColor _color;
+};
+
+} // namespace quillmint

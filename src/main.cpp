@@ -1,0 +1,8 @@
+#include "home_page.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    return quillmint::MyApp::run(app);
+}

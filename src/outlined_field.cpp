@@ -1,0 +1,149 @@
+#include "outlined_field.h"
+
+#include "icon_widgets.h"
+#include "ui.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace quillmint {
+namespace {
+
+constexpr int kPaddingHorizontal = 12;
+constexpr int kLabelPixelSize = 16;
+constexpr int kFloatingLabelPixelSize = 12;
+constexpr int kLabelGap = 4;
+constexpr qreal kRadius = 4;
+constexpr QRgb kBorderColor = 0x61000000;
+constexpr QRgb kHoverBorderColor = 0xDD000000;
+constexpr QRgb kLabelColor = 0x99000000;
+
+} // namespace
+
+OutlinedField::OutlinedField(const QString &label, int preferredWidth, QWidget *parent)
+    : QWidget(parent)
+    , _label(label)
+    , _preferredWidth(preferredWidth)
+    , _lineEdit(new QLineEdit(this)) {
+    _lineEdit->setFrame(false);
+    _lineEdit->installEventFilter(this);
+    _lineEdit->setAttribute(Qt::WA_MacShowFocusRect, false);
+    connect(_lineEdit, &QLineEdit::textChanged, this, qOverload<>(&QWidget::update));
+    setFocusProxy(_lineEdit);
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setCursor(Qt::IBeamCursor);
+}
+
+IconButton *OutlinedField::addTrailingButton(IconButton *button) {
+    if (!_trailing) {
+        _trailing = button;
+        button->setParent(this);
+        button->setCursor(Qt::PointingHandCursor);
+        place();
+        button->show();
+    }
+    return _trailing;
+}
+
+QSize OutlinedField::sizeHint() const { return {_preferredWidth, kHeight}; }
+QSize OutlinedField::minimumSizeHint() const { return {qMin(_preferredWidth, 120), kHeight}; }
+
+bool OutlinedField::labelFloats() const { return !_lineEdit->text().isEmpty() || _lineEdit->hasFocus(); }
+
+QColor OutlinedField::borderColor() const {
+    if (!isEnabled())
+        return QColor::fromRgba(kBorderColor);
+    if (_lineEdit->hasFocus())
+        return QColor::fromRgba(colors::teal);
+    if (underMouse())
+        return QColor::fromRgba(kHoverBorderColor);
+    return QColor::fromRgba(kBorderColor);
+}
+
+void OutlinedField::resizeEvent(QResizeEvent *) { place(); }
+
+void OutlinedField::place() {
+    const int top = kFloatingLabelPixelSize / 2;
+    const int trailingWidth = _trailing ? IconButton::kSize : 0;
+    const int lineHeight = _lineEdit->sizeHint().height();
+    const int boxHeight = height() - top;
+    _lineEdit->setGeometry(kPaddingHorizontal, top + (boxHeight - lineHeight) / 2,
+                           width() - 2 * kPaddingHorizontal - trailingWidth + (trailingWidth ? 4 : 0), lineHeight);
+    if (_trailing)
+        _trailing->move(width() - IconButton::kSize - 4, top + (boxHeight - IconButton::kSize) / 2);
+}
+
+bool OutlinedField::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == _lineEdit) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::FontChange:
+            update();
+            if (event->type() == QEvent::FontChange)
+                place();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void OutlinedField::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::EnabledChange)
+        update();
+    QWidget::changeEvent(event);
+}
+
+void OutlinedField::mousePressEvent(QMouseEvent *event) {
+    _lineEdit->setFocus(Qt::MouseFocusReason);
+    QWidget::mousePressEvent(event);
+}
+
+void OutlinedField::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    const bool focused = _lineEdit->hasFocus() && isEnabled();
+    const qreal borderWidth = focused ? 2.0 : 1.0;
+    const qreal top = kFloatingLabelPixelSize / 2.0;
+    const QRectF box = QRectF(0, top, width(), height() - top)
+                           .adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2);
+
+    QFont labelFont = font();
+    QColor labelColor = QColor::fromRgba(!isEnabled() ? colors::black38 : focused ? colors::teal : kLabelColor);
+    const bool floats = labelFloats();
+    labelFont.setPixelSize(floats ? kFloatingLabelPixelSize : kLabelPixelSize);
+    const QFontMetricsF labelMetrics(labelFont);
+    const qreal labelWidth = labelMetrics.horizontalAdvance(_label);
+
+    painter.save();
+    if (floats) {
+        // Leave a gap in the top border for the label.
+        QPainterPath clip;
+        clip.addRect(QRectF(rect()));
+        QPainterPath gap;
+        gap.addRect(QRectF(kPaddingHorizontal - kLabelGap, 0, labelWidth + 2 * kLabelGap, top + borderWidth + 1));
+        painter.setClipPath(clip.subtracted(gap));
+    }
+    painter.setPen(QPen(borderColor(), borderWidth));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(box, kRadius, kRadius);
+    painter.restore();
+
+    painter.setFont(labelFont);
+    painter.setPen(labelColor);
+    if (floats) {
+        painter.drawText(QRectF(kPaddingHorizontal, 0, labelWidth + 1, 2 * top), Qt::AlignLeft | Qt::AlignVCenter,
+                         _label);
+    } else {
+        painter.drawText(QRectF(kPaddingHorizontal, top, width() - 2 * kPaddingHorizontal, height() - top),
+                         Qt::AlignLeft | Qt::AlignVCenter, _label);
+    }
+}
+
+} // namespace quillmint

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+
+namespace quillmint {
+
+class IconButton;
+
+// A single-line text field with an outlined border whose label sits on the top border (or inside the box
+// while the field is empty and unfocused), like Material's outlined text field. It may carry one trailing
+// icon button. The text and its style are set from outside.
+class OutlinedField : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 64;
+
+    OutlinedField(const QString &label, int preferredWidth, QWidget *parent = nullptr);
+
+    QLineEdit *lineEdit() const { return _lineEdit; }
+    QString label() const { return _label; }
+    // Adds the trailing icon button (once) and returns it.
+    IconButton *addTrailingButton(IconButton *button);
+    IconButton *trailingButton() const { return _trailing; }
+
+    // The colour of the border in the current state.
+    QColor borderColor() const;
+    bool labelFloats() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void place();
+
+    QString _label;
+    int _preferredWidth;
+    QLineEdit *_lineEdit;
+    IconButton *_trailing = nullptr;
+};
+
+} // namespace quillmint

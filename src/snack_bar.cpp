@@ -1,0 +1,133 @@
+#include "snack_bar.h"
+
+#include "icon_widgets.h"
+
+#include <QAbstractButton>
+#include <QPainter>
+#include <QTextLayout>
+
+namespace quillmint {
+namespace {
+
+constexpr int kPaddingStart = 16;
+constexpr int kPaddingEnd = 8;
+constexpr int kPaddingVertical = 14;
+constexpr int kIconSize = 24;
+constexpr int kIconGap = 4;
+constexpr int kActionGap = 8;
+constexpr QRgb kMessageColor = 0xFFFFFFFF;
+// The action's colour, the theme's secondary teal, lightened to read well on the dark bar.
+constexpr QRgb kActionColor = 0xFF64FFDA;
+
+// The flat text button of the bar's action.
+class ActionButton : public QAbstractButton {
+public:
+    explicit ActionButton(const QString &label, QWidget *parent)
+        : QAbstractButton(parent) {
+        setText(label);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        setAttribute(Qt::WA_Hover);
+        QFont bigger = font();
+        bigger.setPixelSize(20);
+        setFont(bigger);
+    }
+    QSize sizeHint() const override { return {qMax(48, fontMetrics().horizontalAdvance(text()) + 16), 36}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (isDown() || hasFocus() || underMouse()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(255, 255, 255, isDown() ? 50 : 25));
+            painter.drawRoundedRect(rect(), 4, 4);
+        }
+        painter.setPen(QColor::fromRgba(kActionColor));
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
+
+} // namespace
+
+SnackBar::SnackBar(Icon icon, const QColor &iconColor, const QString &message, QWidget *parent)
+    : QWidget(parent)
+    , _message(message)
+    , _icon(new IconView(icon, iconColor, kIconSize, this))
+    , _action(new ActionButton(QStringLiteral("×"), this)) {
+    _icon->setObjectName(QStringLiteral("snackBarIcon"));
+    _action->setObjectName(QStringLiteral("snackBarAction"));
+    connect(_action, &QAbstractButton::clicked, this, &SnackBar::dismissRequested);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+Icon SnackBar::icon() const { return _icon->icon(); }
+QColor SnackBar::iconColor() const { return _icon->color(); }
+
+int SnackBar::lineHeight() const { return fontMetrics().height(); }
+
+int SnackBar::messageWidth(int barWidth) const {
+    return qMax(1, barWidth - kPaddingStart - kIconSize - kIconGap - kActionGap - _action->sizeHint().width() -
+                       kPaddingEnd);
+}
+
+QStringList SnackBar::displayedLines() const { return clampLines(_message, font(), messageWidth(width()), kMaxLines); }
+
+int SnackBar::heightForWidth(int width) const {
+    const auto lines = clampLines(_message, font(), messageWidth(width), kMaxLines).size();
+    return qMax<int>(kMinimumHeight, static_cast<int>(lines) * lineHeight() + 2 * kPaddingVertical);
+}
+
+QSize SnackBar::sizeHint() const { return {400, heightForWidth(400)}; }
+
+QStringList SnackBar::clampLines(const QString &text, const QFont &font, int width, int maxLines) {
+    QStringList lines;
+    // QTextLayout breaks lines at line separators, not at '\n'.
+    QString laid = text;
+    laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laid, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == maxLines - 1) {
+            // The last line that may be shown takes the rest of the text, elided if it does not fit.
+            QString rest = laid.mid(line.textStart());
+            rest.replace(QChar::LineSeparator, QLatin1Char(' '));
+            lines << QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
+            break;
+        }
+        lines << laid.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+void SnackBar::resizeEvent(QResizeEvent *) {
+    _icon->move(kPaddingStart, (height() - kIconSize) / 2);
+    const QSize actionSize = _action->sizeHint();
+    _action->setGeometry(width() - kPaddingEnd - actionSize.width(), (height() - actionSize.height()) / 2,
+                         actionSize.width(), actionSize.height());
+}
+
+void SnackBar::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgba(kBackground));
+    painter.setPen(QColor::fromRgba(kMessageColor));
+    painter.setFont(font());
+    const QStringList lines = displayedLines();
+    const int textHeight = static_cast<int>(lines.size()) * lineHeight();
+    int y = qMax(kPaddingVertical, (height() - textHeight) / 2);
+    const int x = kPaddingStart + kIconSize + kIconGap;
+    const int w = messageWidth(width());
+    for (const QString &line : lines) {
+        painter.drawText(QRect(x, y, w, lineHeight()), Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += lineHeight();
+    }
+}
+
+} // namespace quillmint

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ui.h"
+
+#include <QWidget>
+
+#include <chrono>
+
+class QAbstractButton;
+
+namespace quillmint {
+
+class IconView;
+
+// A notification bar: icon, message and the dismissing action "×", on the dark bar colour. It does not
+// place or time itself; SnackBarHost does. Its message wraps over at most kMaxLines lines.
+class SnackBar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kDuration{2000};
+    static constexpr int kMaxLines = 10;
+    static constexpr int kMinimumHeight = 48;
+    static constexpr QRgb kBackground = 0xFF323232;
+
+    SnackBar(Icon icon, const QColor &iconColor, const QString &message, QWidget *parent = nullptr);
+
+    QString message() const { return _message; }
+    Icon icon() const;
+    QColor iconColor() const;
+    QAbstractButton *action() const { return _action; }
+    // The lines the message is shown in at the bar's current width.
+    QStringList displayedLines() const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+    // `text` laid out in lines no wider than `width`; past `maxLines` the last line ends in an ellipsis.
+    static QStringList clampLines(const QString &text, const QFont &font, int width, int maxLines);
+
+signals:
+    // The action was pressed.
+    void dismissRequested();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    int messageWidth(int barWidth) const;
+    int lineHeight() const;
+
+    QString _message;
+    IconView *_icon;
+    QAbstractButton *_action;
+};
+
+} // namespace quillmint

@@ -1,0 +1,56 @@
+#include "snack_bar_host.h"
+
+#include "snack_bar.h"
+
+#include <QEvent>
+
+namespace quillmint {
+
+SnackBarHost::SnackBarHost(QWidget *area)
+    : QObject(area)
+    , _area(area) {
+    _timer.setSingleShot(true);
+    _timer.setInterval(SnackBar::kDuration);
+    connect(&_timer, &QTimer::timeout, this, &SnackBarHost::hideCurrent);
+    area->installEventFilter(this);
+}
+
+void SnackBarHost::show(SnackBar *bar) {
+    hideCurrent();
+    _current = bar;
+    bar->setParent(_area);
+    connect(bar, &SnackBar::dismissRequested, this, [this, bar] {
+        if (_current == bar)
+            hideCurrent();
+    });
+    place();
+    bar->show();
+    bar->raise();
+    _timer.start(SnackBar::kDuration);
+}
+
+void SnackBarHost::hideCurrent() {
+    _timer.stop();
+    if (!_current)
+        return;
+    SnackBar *bar = _current;
+    _current = nullptr;
+    bar->hide();
+    // Not deleted at once: this may run inside the bar's own action handler.
+    bar->deleteLater();
+}
+
+void SnackBarHost::place() {
+    if (!_current)
+        return;
+    const int height = _current->heightForWidth(_area->width());
+    _current->setGeometry(0, _area->height() - height, _area->width(), height);
+}
+
+bool SnackBarHost::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == _area && event->type() == QEvent::Resize)
+        place();
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace quillmint

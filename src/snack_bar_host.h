@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace quillmint {
+
+class SnackBar;
+
+// Shows notification bars along the bottom edge of the widget it is attached to, one at a time: showing a
+// bar removes the one shown at once, so notifications never queue. A bar goes after SnackBar::kDuration
+// or when its "×" action is pressed.
+class SnackBarHost : public QObject {
+    Q_OBJECT
+public:
+    // Bars are laid over the bottom of `area`, full width.
+    explicit SnackBarHost(QWidget *area);
+
+    // Takes ownership of `bar`.
+    void show(SnackBar *bar);
+    // Removes the bar shown, if any.
+    void hideCurrent();
+    SnackBar *current() const { return _current; }
+    // The timer that ends the bar shown; exposed so that tests can check and shorten it.
+    QTimer *timer() { return &_timer; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void place();
+
+    QWidget *_area;
+    QPointer<SnackBar> _current;
+    QTimer _timer;
+};
+
+} // namespace quillmint

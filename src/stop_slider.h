@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QAbstractSlider>
+#include <QPointer>
+
+namespace quillmint {
+
+// A horizontal Material slider that stops only at `divisions + 1` evenly spaced values from `minimum` to
+// `maximum`. Its QAbstractSlider value is the stop index (0 to divisions), so no value between stops can
+// ever be set; stopValue() maps it back. Pressing anywhere on the track jumps to the nearest stop, and a
+// bubble above the thumb shows the value as a whole number while the slider is held.
+class StopSlider : public QAbstractSlider {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 48;
+
+    StopSlider(double minimum, double maximum, int divisions, QWidget *parent = nullptr);
+
+    double stopValue() const;
+    // Moves to the stop nearest `value`.
+    void setStopValue(double value);
+    double valueOfStop(int stop) const;
+    // The stop nearest `x` in widget coordinates, and the x of a stop's centre.
+    int stopAt(double x) const;
+    double xOfStop(int stop) const;
+    // The value bubble, shown while the slider is held.
+    QWidget *valueIndicator() const { return _bubble; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void sliderChange(SliderChange change) override;
+
+private:
+    void showBubble();
+    void placeBubble();
+    double trackLeft() const;
+    double trackRight() const;
+
+    double _minimum;
+    double _maximum;
+    QPointer<QWidget> _bubble;
+};
+
+} // namespace quillmint
