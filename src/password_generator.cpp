@@ -158,7 +158,9 @@ void PasswordGenerator::onCopiedToClipboard(Callback callback) {
 void PasswordGenerator::copyToClipboard() {
     if (_writeClipboard)
         _writeClipboard(_password);
-    _onCopiedToClipboard();
+    // Copy first: the callback may replace itself by registering a new one.
+    const Callback callback = _onCopiedToClipboard;
+    callback();
 }
 
 int PasswordGenerator::roundedLength() const {

@@ -1,0 +1,67 @@
+#include "random.h"
+
+#include "chi_square.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace quillmint {
+namespace {
+
+std::unique_ptr<RandomSource> secureSource() {
+    auto source = makeSecureRandom();
+    EXPECT_NE(source, nullptr) << "libsodium could not be initialised";
+    return source;
+}
+
+TEST(SecureRandom, BoundOneAlwaysGivesZero) {
+    const auto source = secureSource();
+    ASSERT_NE(source, nullptr);
+    for (int i = 0; i < 100000; ++i)
+        ASSERT_EQ(source->uniform(1), 0u);
+}
+
+TEST(SecureRandom, EveryIndexIsBelowItsBound) {
+    const auto source = secureSource();
+    ASSERT_NE(source, nullptr);
+    for (std::size_t bound = 1; bound <= 256; ++bound)
+        for (int i = 0; i < 2000; ++i)
+            ASSERT_LT(source->uniform(bound), bound) << "bound " << bound;
+}
+
+// Two sources are keyed independently: their first 64 bytes agree with probability 2^-512.
+TEST(SecureRandom, EachSourceHasItsOwnStream) {
+    const auto first = secureSource();
+    const auto second = secureSource();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    std::vector<std::size_t> a, b;
+    for (int i = 0; i < 64; ++i) {
+        a.push_back(first->uniform(256));
+        b.push_back(second->uniform(256));
+    }
+    EXPECT_NE(a, b);
+}
+
+// A million draws per bound, read across many refills of the key stream. A byte taken modulo 88 or 94
+// would favour some indices by half again or more (statistics in the thousands); an index range one short
+// would leave the last index empty. (A 16-bit word taken modulo the bound, off by at most 0.4 %, would need
+// some 10^8 draws to show; the rejection in the source is what rules that out.)
+TEST(SecureRandom, IndicesAreUniform) {
+    const std::size_t bounds[] = {2, 3, 75, 88, 94, 255, 256};
+    const auto source = secureSource();
+    ASSERT_NE(source, nullptr);
+    for (std::size_t bound : bounds) {
+        SCOPED_TRACE(bound);
+        std::vector<long> counts(bound);
+        for (int i = 0; i < 1000000; ++i)
+            ++counts[source->uniform(bound)];
+        EXPECT_LT(chiSquareStatistic(counts), chiSquareCritical(static_cast<int>(bound) - 1));
+    }
+}
+
+} // namespace
+} // namespace quillmint
