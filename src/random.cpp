@@ -21,7 +21,7 @@ public:
     SecureRandom() { randombytes_buf(_key.data(), _key.size()); }
     ~SecureRandom() override {
         sodium_memzero(_key.data(), _key.size());
-        sodium_memzero(_buffer.data(), _buffer.size());
+        sodium_memzero(_buffer.data(), sizeof _buffer);
     }
     SecureRandom(const SecureRandom &) = delete;
     SecureRandom &operator=(const SecureRandom &) = delete;
@@ -45,9 +45,7 @@ private:
     std::uint32_t nextWord() {
         if (_position == _buffer.size())
             refill();
-        const std::uint32_t word = _buffer[_position] | (std::uint32_t{_buffer[_position + 1]} << 8);
-        _position += 2;
-        return word;
+        return _buffer[_position++];
     }
 
     void refill() {
@@ -55,12 +53,14 @@ private:
         for (std::size_t i = 0; i < nonce.size(); ++i)
             nonce[i] = static_cast<unsigned char>(_blocksUsed >> (8 * i));
         ++_blocksUsed;
-        crypto_stream_chacha20(_buffer.data(), _buffer.size(), nonce.data(), _key.data());
+        // Any byte order of the key stream is as random as any other.
+        crypto_stream_chacha20(reinterpret_cast<unsigned char *>(_buffer.data()), sizeof _buffer,
+                               nonce.data(), _key.data());
         _position = 0;
     }
 
     std::array<unsigned char, crypto_stream_chacha20_KEYBYTES> _key{};
-    std::array<std::uint8_t, 4096> _buffer{};
+    std::array<std::uint16_t, 2048> _buffer{};
     std::size_t _position = _buffer.size();
     std::uint64_t _blocksUsed = 0;
 };
