@@ -1,6 +1,9 @@
 #include "home_page.h"
 
 #include "char_table.h"
+#include "chip.h"
+#include "icon_widgets.h"
+#include "stop_slider.h"
 #include "clipboard.h"
 #include "flow_layout.h"
 #include "fonts.h"
@@ -12,6 +15,7 @@
 #include "ui.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -21,6 +25,9 @@
 #include <QStyleFactory>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <limits>
+#include <tuple>
 #include <utility>
 
 namespace quillmint {
@@ -91,6 +98,11 @@ QWidget *flowSection(const QString &name, QWidget *parent, FlowLayout::RunAlignm
 
 } // namespace
 
+QString lengthLabelText(double length) {
+    const long n = std::isfinite(length) ? std::lround(length) : 0;
+    return (n >= 0 && n < 10 ? QStringLiteral(" ") : QString()) + QString::number(n);
+}
+
 void MyApp::configure(QApplication &app) {
     QApplication::setApplicationName(texts::title);
     QApplication::setApplicationDisplayName(texts::title);
@@ -154,7 +166,7 @@ MyHomePage::MyHomePage(const QString &title, RandomSourceFactory randomSource, Q
     auto *sections = new QVBoxLayout(content);
     sections->setContentsMargins(0, 0, 0, 0);
     sections->setSpacing(kSectionSpacing);
-    for (QWidget *section : {_result(), _charList()})
+    for (QWidget *section : {_result(), _charList(), _basicSettings(), _charRangeDetails(), _paranoids(), _reset()})
         sections->addWidget(section);
     sections->addStretch(1);
     _page->setContent(content);
@@ -233,6 +245,122 @@ QWidget *MyHomePage::_charList() {
     return _charTable;
 }
 
+QWidget *MyHomePage::_basicSettings() {
+    QWidget *section = flowSection(QStringLiteral("basicSettings"), nullptr, FlowLayout::RunAlignment::start, kRowSpacing);
+
+    auto *lengthGroup = new QWidget(section);
+    lengthGroup->setObjectName(QStringLiteral("lengthGroup"));
+    lengthGroup->setMaximumWidth(kLengthGroupMaxWidth);
+    auto *row = new QHBoxLayout(lengthGroup);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    _lengthLabel = new QLabel(lengthGroup);
+    _lengthLabel->setObjectName(QStringLiteral("lengthLabel"));
+    monospaceStyle().applyTo(_lengthLabel);
+    _lengthSlider = new StopSlider(kMinLength, kMaxLength, kLengthDivisions, lengthGroup);
+    _lengthSlider->setObjectName(QStringLiteral("lengthSlider"));
+    connect(_lengthSlider, &QAbstractSlider::valueChanged, this,
+            [this] { redrawStep([this] { _generator.setLength(_lengthSlider->stopValue()); }); });
+    row->addWidget(_lengthLabel);
+    row->addWidget(_lengthSlider, 1);
+    // As wide as it may be: the slider takes the rest of the row.
+    lengthGroup->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    lengthGroup->setMinimumWidth(0);
+
+    QWidget *presetGroup =
+        flowSection(QStringLiteral("presetGroup"), section, FlowLayout::RunAlignment::start, kRowSpacing);
+    presetGroup->setMinimumWidth(kPresetGroupMinWidth);
+    const std::array<std::pair<CharRange, QString>, 3> presets = {
+        std::pair{CharRange::std64, texts::std64}, std::pair{CharRange::ext88, texts::ext88},
+        std::pair{CharRange::custom, texts::custom}};
+    const std::array<const char *, 3> names = {"std64Toggle", "ext88Toggle", "customToggle"};
+    for (std::size_t i = 0; i < presets.size(); ++i) {
+        const CharRange range = presets[i].first;
+        // A radio group: a tap on the selected preset asks to deselect it, which is ignored.
+        _presetChips[i] = buildToggle(presets[i].second, false,
+                                      [this, range](bool selected) {
+                                          if (selected)
+                                              redrawStep([this, range] { _generator.setCharRange(range); });
+                                      },
+                                      presetGroup);
+        _presetChips[i]->setObjectName(QString::fromLatin1(names[i]));
+        presetGroup->layout()->addWidget(_presetChips[i]);
+    }
+
+    section->layout()->addWidget(lengthGroup);
+    section->layout()->addWidget(presetGroup);
+    return section;
+}
+
+QWidget *MyHomePage::_charRangeDetails() {
+    QWidget *section =
+        flowSection(QStringLiteral("charRangeDetails"), nullptr, FlowLayout::RunAlignment::start, kRowSpacing);
+
+    using Setter = void (PasswordGenerator::*)(bool);
+    const std::array<std::tuple<QString, Setter, const char *>, 4> classes = {
+        std::tuple{texts::upperCase, &PasswordGenerator::setRequireUpperCase, "upperCaseToggle"},
+        std::tuple{texts::lowerCase, &PasswordGenerator::setRequireLowerCase, "lowerCaseToggle"},
+        std::tuple{texts::digit, &PasswordGenerator::setRequireDigit, "digitToggle"},
+        std::tuple{texts::symbol, &PasswordGenerator::setRequireSymbol, "symbolToggle"}};
+    for (std::size_t i = 0; i < classes.size(); ++i) {
+        const auto &[label, setter, name] = classes[i];
+        _classChips[i] = buildToggle(label, false,
+                                     [this, setter = setter](bool selected) {
+                                         redrawStep([this, setter, selected] { (_generator.*setter)(selected); });
+                                     },
+                                     section);
+        _classChips[i]->setObjectName(QString::fromLatin1(name));
+        section->layout()->addWidget(_classChips[i]);
+    }
+
+    _excludesField = new OutlinedField(texts::excludes, kExcludesFieldWidth, section);
+    _excludesField->setObjectName(QStringLiteral("excludesField"));
+    QLineEdit *edit = _excludesField->lineEdit();
+    edit->setObjectName(QStringLiteral("excludesEdit"));
+    // Any text may be typed or pasted; only its ASCII characters matter to the generator.
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    // Every edit regenerates and redraws, so that the password shown is always the one "コピー" copies.
+    connect(edit, &QLineEdit::textEdited, this,
+            [this](const QString &text) { redrawStep([this, &text] { _generator.setExcludes(text.toStdString()); }); });
+    connect(edit, &QLineEdit::returnPressed, this, [this] { redrawStep([] {}); });
+
+    _forbidExcludesButton =
+        _excludesField->addTrailingButton(new IconButton(Icon::checkCircle, QColor::fromRgba(colors::teal)));
+    _forbidExcludesButton->setObjectName(QStringLiteral("forbidExcludesButton"));
+    connect(_forbidExcludesButton, &QAbstractButton::clicked, this,
+            [this] { redrawStep([this] { _generator.setForbidExcludes(!_generator.forbidExcludes()); }); });
+    section->layout()->addWidget(_excludesField);
+    return section;
+}
+
+QWidget *MyHomePage::_paranoids() {
+    QWidget *section = flowSection(QStringLiteral("paranoids"), nullptr, FlowLayout::RunAlignment::start, kRowSpacing);
+    _requireAllTypesChip = buildToggle(texts::requireAllTypes, false,
+                                       [this](bool selected) {
+                                           redrawStep([this, selected] { _generator.setRequireAllTypes(selected); });
+                                       },
+                                       section);
+    _requireAllTypesChip->setObjectName(QStringLiteral("requireAllTypesToggle"));
+    _forbidRepeatChip = buildToggle(texts::forbidRepeat, false,
+                                    [this](bool selected) {
+                                        redrawStep([this, selected] { _generator.setForbidRepeat(selected); });
+                                    },
+                                    section);
+    _forbidRepeatChip->setObjectName(QStringLiteral("forbidRepeatToggle"));
+    section->layout()->addWidget(_requireAllTypesChip);
+    section->layout()->addWidget(_forbidRepeatChip);
+    return section;
+}
+
+QWidget *MyHomePage::_reset() {
+    QWidget *section = flowSection(QStringLiteral("reset"), nullptr, FlowLayout::RunAlignment::start, kRowSpacing);
+    _resetButton = buildButton(Icon::close, texts::reset, [this] { redrawStep([this] { _generator.reset(); }); },
+                               Meanings::danger, section);
+    _resetButton->setObjectName(QStringLiteral("resetButton"));
+    section->layout()->addWidget(_resetButton);
+    return section;
+}
+
 void MyHomePage::redraw() {
     SnackBarHost *host = _snackBarHost;
     _generator.onFailureToGenerate([host] { host->show(buildSnackBar(texts::failedToGenerate, Meanings::danger)); });
@@ -246,6 +374,42 @@ void MyHomePage::redraw() {
             edit->setText(password);
     }
     _charTable->setCells(_generator.charList());
+
+    _lengthLabel->setText(lengthLabelText(_generator.length()));
+    {
+        const QSignalBlocker blocker(_lengthSlider);
+        _lengthSlider->setStopValue(_generator.length());
+    }
+    const std::array<CharRange, 3> ranges = {CharRange::std64, CharRange::ext88, CharRange::custom};
+    for (std::size_t i = 0; i < ranges.size(); ++i)
+        _presetChips[i]->setSelected(_generator.charRange() == ranges[i]);
+
+    const bool custom = _generator.charRange() == CharRange::custom;
+    const std::array<bool, 4> classes = {_generator.requireUpperCase(), _generator.requireLowerCase(),
+                                         _generator.requireDigit(), _generator.requireSymbol()};
+    for (std::size_t i = 0; i < classes.size(); ++i) {
+        _classChips[i]->setSelected(classes[i]);
+        _classChips[i]->setEnabled(custom);
+    }
+
+    const bool excluding = custom && _generator.forbidExcludes();
+    {
+        QLineEdit *edit = _excludesField->lineEdit();
+        const QSignalBlocker blocker(edit);
+        // Set only when it differs, so that the cursor and the typed text survive a redraw while typing.
+        if (edit->text().toStdString() != _generator.excludes())
+            edit->setText(QString::fromStdString(_generator.excludes()));
+        const QColor textColor = QColor::fromRgba(excluding ? colors::black : colors::black38);
+        if (edit->palette().color(QPalette::Text) != textColor)
+            monospaceStyle(textColor).applyTo(edit);
+    }
+    _excludesField->setEnabled(custom);
+    _forbidExcludesButton->setIcon(_generator.forbidExcludes() ? Icon::checkCircle : Icon::unpublished);
+    _forbidExcludesButton->setColor(QColor::fromRgba(excluding ? colors::teal : colors::black38));
+    _forbidExcludesButton->setEnabled(custom);
+
+    _requireAllTypesChip->setSelected(_generator.requireAllTypes());
+    _forbidRepeatChip->setSelected(_generator.forbidRepeat());
 }
 
 } // namespace quillmint

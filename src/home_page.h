@@ -35,7 +35,21 @@ inline const QString copy = QStringLiteral("コピー");
 inline const QString generate = QStringLiteral("生成");
 inline const QString failedToGenerate = QStringLiteral("パスワードを生成できませんでした。");
 inline const QString copiedToClipboard = QStringLiteral("パスワードをクリップボードにコピーしました。");
+inline const QString std64 = QStringLiteral("標準64文字");
+inline const QString ext88 = QStringLiteral("拡張88文字");
+inline const QString custom = QStringLiteral("詳細設定");
+inline const QString upperCase = QStringLiteral("大文字");
+inline const QString lowerCase = QStringLiteral("小文字");
+inline const QString digit = QStringLiteral("数字");
+inline const QString symbol = QStringLiteral("記号");
+inline const QString excludes = QStringLiteral("除外する文字");
+inline const QString requireAllTypes = QStringLiteral("すべての文字種を使用する");
+inline const QString forbidRepeat = QStringLiteral("同じ文字を繰り返して使用しない");
+inline const QString reset = QStringLiteral("設定をリセットする");
 } // namespace texts
+
+// The length label's text: `length` rounded half away from zero, padded to two characters (" 8", "10").
+QString lengthLabelText(double length);
 
 // Configures the application (name, theme palette, fonts, locale) and shows the one screen.
 class MyApp {
@@ -54,6 +68,12 @@ public:
     static constexpr int kRowSpacing = 24;
     static constexpr int kPasswordFieldWidth = 480;
     static constexpr int kAppBarHeight = 56;
+    static constexpr int kLengthGroupMaxWidth = 360;
+    static constexpr int kPresetGroupMinWidth = 360;
+    static constexpr int kExcludesFieldWidth = 360;
+    static constexpr double kMinLength = 4;
+    static constexpr double kMaxLength = 32;
+    static constexpr int kLengthDivisions = 14;
 
     explicit MyHomePage(const QString &title = texts::title, RandomSourceFactory randomSource = makeSecureRandom,
                         QWidget *parent = nullptr);
@@ -74,6 +94,10 @@ private:
     QWidget *_appBar();
     QWidget *_result();
     QWidget *_charList();
+    QWidget *_basicSettings();
+    QWidget *_charRangeDetails();
+    QWidget *_paranoids();
+    QWidget *_reset();
 
     QString _title;
     PasswordGenerator _generator;
@@ -87,6 +111,18 @@ private:
     MaterialButton *_generateButton = nullptr;
     // Character table.
     CharTable *_charTable = nullptr;
+    // Length and character-set settings, in the order of CharRange.
+    QLabel *_lengthLabel = nullptr;
+    StopSlider *_lengthSlider = nullptr;
+    std::array<Chip *, 3> _presetChips{};
+    // Character-class details and exclusions: capitals, small letters, digits, symbols.
+    std::array<Chip *, 4> _classChips{};
+    OutlinedField *_excludesField = nullptr;
+    IconButton *_forbidExcludesButton = nullptr;
+    // Strictness options and reset.
+    Chip *_requireAllTypesChip = nullptr;
+    Chip *_forbidRepeatChip = nullptr;
+    MaterialButton *_resetButton = nullptr;
 };
 
 } // namespace quillmint

@@ -110,7 +110,7 @@ int StopSlider::stopAt(double x) const {
     return static_cast<int>(std::lround(fraction * maximum()));
 }
 
-QSize StopSlider::sizeHint() const { return {240, kHeight}; }
+QSize StopSlider::sizeHint() const { return {360, kHeight}; }
 QSize StopSlider::minimumSizeHint() const { return {static_cast<int>(2 * kTrackInset) + 48, kHeight}; }
 
 void StopSlider::mousePressEvent(QMouseEvent *event) {

@@ -24,35 +24,7 @@
 namespace quillmint {
 namespace {
 
-class HomePageTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        page = std::make_unique<MyHomePage>(texts::title, random.factory());
-        test::showAt(page.get(), 1000, 800);
-    }
-
-    template <typename T> T *find(const char *name) {
-        T *widget = page->findChild<T *>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    QLineEdit *passwordEdit() { return find<QLineEdit>("passwordEdit"); }
-    QString shownPassword() { return passwordEdit()->text(); }
-    void click(const char *name) {
-        auto *widget = find<QWidget>(name);
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    }
-    std::vector<SnackBar *> visibleBars() {
-        std::vector<SnackBar *> bars;
-        for (SnackBar *bar : page->findChildren<SnackBar *>())
-            if (bar->isVisible())
-                bars.push_back(bar);
-        return bars;
-    }
-
-    test::SwitchableRandom random;
-    std::unique_ptr<MyHomePage> page;
-};
+using HomePageTest = test::HomePageFixture;
 
 TEST_F(HomePageTest, ShowsTheTitleInTheWindowAndTheAppBar) {
     EXPECT_EQ(page->windowTitle(), QStringLiteral("Quillmint v4"));
@@ -78,13 +50,16 @@ struct PaddingCase {
     int padding;
 };
 
-void PrintTo(const PaddingCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const PaddingCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class PaddingTest : public HomePageTest, public ::testing::WithParamInterface<PaddingCase> {};
 
 TEST_P(PaddingTest, FollowsTheBodyWidth) {
     const PaddingCase &c = GetParam();
-    page->resize(c.width, 800);
+    // Tall enough for no scroll bar at any of these widths.
+    page->resize(c.width, 1400);
     QCoreApplication::processEvents();
     auto *body = find<QScrollArea>("body");
     ASSERT_EQ(body->width(), c.width);
@@ -97,9 +72,21 @@ TEST_P(PaddingTest, FollowsTheBodyWidth) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, PaddingTest,
                          ::testing::Values(PaddingCase{"Wide", 941, 24}, PaddingCase{"JustOver840", 841, 24},
-                                           PaddingCase{"Exactly840", 840, 18}, PaddingCase{"JustOver600", 601, 18},
-                                           PaddingCase{"Exactly600", 600, 12}, PaddingCase{"Narrow", 400, 12}),
+                                           PaddingCase{"Exactly840", 840, 18},
+                                           PaddingCase{"JustOver600", 601, 18},
+                                           PaddingCase{"Exactly600", 600, 12},
+                                           PaddingCase{"Narrow", 400, 12}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(HomePageTest, PaddingFollowsTheBodyEvenWithAScrollBar) {
+    page->resize(841, 300);
+    QCoreApplication::processEvents();
+    auto *body = find<QScrollArea>("body");
+    ASSERT_TRUE(body->verticalScrollBar()->isVisible());
+    QWidget *content = find<QWidget>("content");
+    EXPECT_EQ(content->x(), 24);
+    EXPECT_EQ(content->width(), body->viewport()->width() - 2 * 24) << "the scroll bar takes its width from the box";
+}
 
 TEST_F(HomePageTest, KeepsTheContentAtMost960WideAndCentred) {
     page->resize(1400, 800);
@@ -152,7 +139,7 @@ TEST_F(HomePageTest, ResultRowHasTheFieldThenTheButtons24Apart) {
 }
 
 TEST_F(HomePageTest, NarrowWindowWrapsTheButtonsBelowTheFieldAlignedRight) {
-    page->resize(500, 800);
+    page->resize(500, 1400);
     QCoreApplication::processEvents();
     auto *field = find<OutlinedField>("passwordField");
     auto *copy = find<MaterialButton>("copyButton");
@@ -161,6 +148,7 @@ TEST_F(HomePageTest, NarrowWindowWrapsTheButtonsBelowTheFieldAlignedRight) {
     EXPECT_EQ(copy->y(), field->y() + field->height() + 24);
     EXPECT_EQ(generate->y(), copy->y());
     EXPECT_EQ(generate->x() + generate->width(), field->x() + field->width());
+    page->resize(500, 900);
     test::saveScreenshot(page.get(), QStringLiteral("start-500"));
 }
 
@@ -178,7 +166,8 @@ TEST_F(HomePageTest, CopyPutsTheShownPasswordOnTheClipboardAndSaysSo) {
     click("copyButton");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), shown);
     EXPECT_EQ(shownPassword(), shown) << "copying does not generate";
-    EXPECT_EQ(QApplication::focusWidget(), passwordEdit()) << "a click on a button leaves the focus where it was";
+    EXPECT_EQ(QApplication::focusWidget(), passwordEdit())
+        << "a click on a button leaves the focus where it was";
     const auto bars = visibleBars();
     ASSERT_EQ(bars.size(), 1u);
     EXPECT_EQ(bars[0]->message(), QStringLiteral("パスワードをクリップボードにコピーしました。"));
@@ -223,7 +212,8 @@ TEST_F(HomePageTest, AFailedGenerationKeepsThePasswordAndShowsTheDangerBar) {
 
     QGuiApplication::clipboard()->clear();
     click("copyButton");
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), before) << "copy after a failure copies the shown password";
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), before)
+        << "copy after a failure copies the shown password";
 }
 
 TEST_F(HomePageTest, AFailureReplacesTheCopiedBar) {
@@ -288,7 +278,8 @@ TEST(CharTable, PaintsEachCellInTheColourOfItsFlags) {
         const QRect cell = table.cellRect(i);
         EXPECT_TRUE(test::near(image.pixelColor(cell.topLeft()), QColor::fromRgba(expected[i]))) << i;
     }
-    EXPECT_TRUE(test::near(image.pixelColor(table.cellRect(3).topLeft()), panel)) << "transparent shows the panel";
+    EXPECT_TRUE(test::near(image.pixelColor(table.cellRect(3).topLeft()), panel))
+        << "transparent shows the panel";
     EXPECT_EQ(table.cellRect(1).left() - table.cellRect(0).right() - 1, 4);
     EXPECT_EQ(table.cellRect(0).topLeft(), QPoint(4, 4));
 }

@@ -12,11 +12,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QPointer>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -41,7 +41,9 @@ const MeaningCase kMeaningCases[] = {
     {"DangerIsDeepOrangeAccentWithError", Meanings::danger, 0xFFFF6E40, Icon::error},
 };
 
-void PrintTo(const MeaningCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const MeaningCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class MeaningTest : public ::testing::TestWithParam<MeaningCase> {};
 
@@ -87,7 +89,8 @@ TEST(BuildButton, IsAtLeast120By56) {
 
 TEST(BuildButton, PressingCallsTheHandler) {
     int presses = 0;
-    std::unique_ptr<MaterialButton> button(buildButton(Icon::refresh, QStringLiteral("生成"), [&] { ++presses; }));
+    std::unique_ptr<MaterialButton> button(
+        buildButton(Icon::refresh, QStringLiteral("生成"), [&] { ++presses; }));
     test::showAt(button.get(), 160, 58);
     QTest::mouseClick(button.get(), Qt::LeftButton);
     EXPECT_EQ(presses, 1);
@@ -104,7 +107,8 @@ TEST(BuildButton, PaintsItsFill) {
 TEST(BuildToggle, WithHandlerIsEnabledTealAndReportsTheNegatedState) {
     std::vector<bool> calls;
     QWidget window;
-    Chip *chip = buildToggle(QStringLiteral("大文字"), true, [&](bool value) { calls.push_back(value); }, &window);
+    Chip *chip = buildToggle(
+        QStringLiteral("大文字"), true, [&](bool value) { calls.push_back(value); }, &window);
     test::showAt(&window, 200, 60);
     EXPECT_TRUE(chip->isEnabled());
     EXPECT_EQ(chip->fillColor().rgba(), 0xFF009688u);
@@ -158,7 +162,8 @@ TEST(MonospaceStyle, ResolvesToTheBundledMonospaceFont) {
     EXPECT_EQ(info.family(), QStringLiteral("Roboto Mono"));
     EXPECT_EQ(info.pixelSize(), 18);
     const QFontMetricsF metrics(font);
-    EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QLatin1Char('i')), metrics.horizontalAdvance(QLatin1Char('W')));
+    EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QLatin1Char('i')),
+                     metrics.horizontalAdvance(QLatin1Char('W')));
 }
 
 TEST(Fonts, TextFamilyIsTheBundledJapaneseFont) {
@@ -193,7 +198,8 @@ TEST(PaintIcon, DrawsTheGlyphInTheGivenColour) {
 }
 
 TEST(SnackBar, ShowsIconGapMessageAndCloseAction) {
-    std::unique_ptr<SnackBar> bar(buildSnackBar(QStringLiteral("パスワードをクリップボードにコピーしました。")));
+    std::unique_ptr<SnackBar> bar(
+        buildSnackBar(QStringLiteral("パスワードをクリップボードにコピーしました。")));
     bar->resize(600, bar->heightForWidth(600));
     EXPECT_EQ(bar->message(), QStringLiteral("パスワードをクリップボードにコピーしました。"));
     EXPECT_EQ(bar->icon(), Icon::info);
@@ -213,8 +219,8 @@ TEST(SnackBar, WrapsOverAtMostTenLinesAndEndsInAnEllipsis) {
     EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << lines.last().toStdString();
     const QStringList few = SnackBar::clampLines(QStringLiteral("短い"), font, 200, SnackBar::kMaxLines);
     EXPECT_EQ(few, QStringList{QStringLiteral("短い")});
-    const QStringList exactlyTen = SnackBar::clampLines(QStringLiteral("一行\n").repeated(9) + QStringLiteral("十行目"),
-                                                        font, 200, SnackBar::kMaxLines);
+    const QStringList exactlyTen = SnackBar::clampLines(
+        QStringLiteral("一行\n").repeated(9) + QStringLiteral("十行目"), font, 200, SnackBar::kMaxLines);
     ASSERT_EQ(exactlyTen.size(), 10);
     EXPECT_EQ(exactlyTen.last(), QStringLiteral("十行目"));
 }
