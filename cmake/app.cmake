@@ -24,6 +24,12 @@ add_library(quillmint_app STATIC
 )
 target_include_directories(quillmint_app PUBLIC src)
 target_link_libraries(quillmint_app PUBLIC quillmint_core Qt6::Widgets)
+if(APPLE)
+  # Marks copied passwords as concealed on the macOS pasteboard.
+  enable_language(OBJCXX)
+  target_sources(quillmint_app PRIVATE src/clipboard_mac.mm)
+  target_link_libraries(quillmint_app PRIVATE "-framework AppKit")
+endif()
 
 # The fonts travel inside the binary (and so inside the macOS bundle). BIG_RESOURCES links the 5 MB
 # Japanese font as object data instead of compiling it from a generated C++ array.

@@ -2,13 +2,45 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QString>
+#include <QMimeData>
 
 namespace quillmint {
 
+#ifdef Q_OS_MACOS
+void markPasteboardConcealed(); // clipboard_mac.mm
+#endif
+
+std::unique_ptr<QMimeData> secretTextMimeData(const QString &text) {
+    auto mimeData = std::make_unique<QMimeData>();
+    mimeData->setText(text);
+#if defined(Q_OS_WIN)
+    // Untested: this project is built and tested on Linux only. Windows reads these registered clipboard
+    // formats: the first keeps clipboard monitors away, the other two (a DWORD 0) keep the text out of
+    // the clipboard history and the cloud clipboard. Qt names custom Windows formats this way.
+    const QByteArray dwordZero(4, '\0');
+    mimeData->setData(
+        QStringLiteral(
+            "application/x-qt-windows-mime;value=\"ExcludeClipboardContentFromMonitorProcessing\""),
+        dwordZero);
+    mimeData->setData(QStringLiteral("application/x-qt-windows-mime;value=\"CanIncludeInClipboardHistory\""),
+                      dwordZero);
+    mimeData->setData(QStringLiteral("application/x-qt-windows-mime;value=\"CanUploadToCloudClipboard\""),
+                      dwordZero);
+#elif !defined(Q_OS_MACOS)
+    // Linux and other Unix desktops: read by Klipper, CopyQ and other clipboard managers.
+    mimeData->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
+#endif
+    return mimeData;
+}
+
 void writeClipboardText(const std::string &text) {
-    if (QClipboard *clipboard = QGuiApplication::clipboard())
-        clipboard->setText(QString::fromStdString(text), QClipboard::Clipboard);
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return;
+    clipboard->setMimeData(secretTextMimeData(QString::fromStdString(text)).release(), QClipboard::Clipboard);
+#ifdef Q_OS_MACOS
+    markPasteboardConcealed();
+#endif
 }
 
 } // namespace quillmint
