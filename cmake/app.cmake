@@ -32,11 +32,13 @@ if(APPLE)
 endif()
 
 # The fonts travel inside the binary (and so inside the macOS bundle). BIG_RESOURCES links the 5 MB
-# Japanese font as object data instead of compiling it from a generated C++ array.
+# Japanese font as object data instead of compiling it from a generated C++ array. Uncompressed, so that
+# loadBundledFonts() can hand the fonts to Qt in place instead of inflating and copying them at start-up.
 qt_add_resources(quillmint_app quillmint_fonts
   PREFIX "/fonts"
   BASE "${CMAKE_CURRENT_SOURCE_DIR}/fonts"
   BIG_RESOURCES
+  OPTIONS --no-compress
   FILES
     "${CMAKE_CURRENT_SOURCE_DIR}/fonts/NotoSansJP-Regular.ttf"
     "${CMAKE_CURRENT_SOURCE_DIR}/fonts/RobotoMono-Regular.ttf"
