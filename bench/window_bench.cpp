@@ -2,6 +2,7 @@
 // measured the same way in the same run) and redraw steps as a user causes them.
 #include "fonts.h"
 #include "home_page.h"
+#include "stop_slider.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,9 +10,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QFontDatabase>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QTest>
 
 #include <cstdio>
@@ -20,35 +21,87 @@
 namespace quillmint {
 namespace {
 
-// Counts paint events that reach the window itself.
+// Notes a paint event for any widget of `window`. (A window whose area its opaque children cover gets
+// no paint event of its own, so the window's children count.)
 class PaintWatcher : public QObject {
 public:
+    explicit PaintWatcher(QWidget *window)
+        : _window(window) {}
     bool painted = false;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->window() == _window)
             painted = true;
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    QWidget *_window;
 };
 
 // Shows `window` and returns once its first paint has run. Widgets paint in one synchronous pass, so when
-// the event that painted the window returns, its children are painted too.
+// the event that painted the window returns, all of it is painted.
 void showUntilPainted(QWidget &window) {
-    PaintWatcher watcher;
-    window.installEventFilter(&watcher);
+    PaintWatcher watcher(&window);
+    qApp->installEventFilter(&watcher);
     window.resize(1000, 720);
     window.show();
     while (!watcher.painted)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    qApp->removeEventFilter(&watcher);
     QCoreApplication::processEvents();
-    window.removeEventFilter(&watcher);
 }
 
 // Paints what the last change made dirty, as the event loop would before the next frame.
-void flushPaint() { QCoreApplication::processEvents(); }
+void flushPaint() {
+    QCoreApplication::processEvents();
+}
 
+// A whole start-up in a fresh process: this program re-run as a child that starts the QApplication, shows
+// one window, waits for its first paint and exits. `kind` is "empty" (a bare QWidget) or "home" (MyApp's
+// configuration and MyHomePage), so the two differ only in what the program itself does.
+void runStartupChild(benchmark::State &state, const char *kind) {
+    const QString program = QCoreApplication::applicationFilePath();
+    const QStringList arguments{QStringLiteral("--startup-child=") + QLatin1String(kind)};
+    for (auto _ : state) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(program, arguments);
+        if (!child.waitForFinished(30000) || child.exitCode() != 0) {
+            state.SkipWithError("the start-up child failed");
+            break;
+        }
+    }
+}
+
+void BM_ProcessStartupEmptyWindow(benchmark::State &state) {
+    runStartupChild(state, "empty");
+}
+BENCHMARK(BM_ProcessStartupEmptyWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ProcessStartupHomePage(benchmark::State &state) {
+    runStartupChild(state, "home");
+}
+BENCHMARK(BM_ProcessStartupHomePage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The child's side of runStartupChild.
+int startupChild(int argc, char **argv, const QString &kind) {
+    QApplication app(argc, argv);
+    std::unique_ptr<QWidget> window;
+    if (kind == QLatin1String("home")) {
+        MyApp::configure(app);
+        window = std::make_unique<MyHomePage>();
+    } else {
+        window = std::make_unique<QWidget>();
+        window->setWindowTitle(texts::title);
+    }
+    showUntilPainted(*window);
+    return 0;
+}
+
+// Building, showing and painting a window in a running application (fonts already registered).
 void BM_StartupEmptyWindow(benchmark::State &state) {
     for (auto _ : state) {
         QWidget window;
@@ -65,22 +118,6 @@ void BM_StartupHomePage(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_StartupHomePage)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Registering the bundled fonts, which the program does once at start (the benchmarks above run after
-// it). Measured by registering and removing the same files again.
-void BM_RegisterBundledFonts(benchmark::State &state) {
-    for (auto _ : state) {
-        std::vector<int> ids;
-        for (const char *path : {":/fonts/NotoSansJP-Regular.ttf", ":/fonts/RobotoMono-Regular.ttf",
-                                 ":/fonts/MaterialIcons-Regular.ttf"})
-            ids.push_back(QFontDatabase::addApplicationFont(QString::fromLatin1(path)));
-        state.PauseTiming();
-        for (int id : ids)
-            QFontDatabase::removeApplicationFont(id);
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_RegisterBundledFonts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 class ShownPage {
 public:
@@ -108,12 +145,67 @@ void BM_Redraw(benchmark::State &state) {
 }
 BENCHMARK(BM_Redraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// A drag of the length slider across all 15 stops: from the last stop back to the first, then through
+// every stop to the last. Each stop is a generation, a redraw and a paint: 15 per drag.
+void BM_SliderDragAllStops(benchmark::State &state) {
+    ShownPage shown;
+    auto *slider = shown.find<StopSlider>("lengthSlider");
+    slider->setValue(slider->maximum());
+    flushPaint();
+    const int y = slider->height() / 2;
+    auto send = [slider](QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        const QPointF at(x, y);
+        QMouseEvent event(type, at, slider->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(slider, &event);
+        flushPaint();
+    };
+    for (auto _ : state) {
+        send(QEvent::MouseButtonPress, qRound(slider->xOfStop(0)), y, Qt::LeftButton, Qt::LeftButton);
+        for (int stop = 1; stop <= slider->maximum(); ++stop)
+            send(QEvent::MouseMove, qRound(slider->xOfStop(stop)), y, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, qRound(slider->xOfStop(slider->maximum())), y, Qt::LeftButton,
+             Qt::NoButton);
+    }
+    state.counters["stops"] = benchmark::Counter(15.0 * static_cast<double>(state.iterations()),
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SliderDragAllStops)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Typing 20 characters into the exclusion field under the custom preset: each keystroke a generation, a
+// redraw and a paint.
+void BM_TypeTwentyExclusions(benchmark::State &state) {
+    ShownPage shown;
+    shown.find<QAbstractButton>("customToggle")->click();
+    auto *edit = shown.find<QLineEdit>("excludesEdit");
+    edit->setFocus();
+    const QString typed = QStringLiteral("abcdefhijkmnoprstwxy");
+    const QString original = edit->text();
+    for (auto _ : state) {
+        state.PauseTiming();
+        edit->setText(original);
+        edit->end(false);
+        flushPaint();
+        state.ResumeTiming();
+        for (QChar c : typed) {
+            QTest::keyClick(edit, c.toLatin1());
+            flushPaint();
+        }
+    }
+    state.counters["keystrokes"] =
+        benchmark::Counter(20.0 * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TypeTwentyExclusions)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 } // namespace quillmint
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QString childFlag = QStringLiteral("--startup-child=");
+    if (argc == 2 && QString::fromLocal8Bit(argv[1]).startsWith(childFlag))
+        return quillmint::startupChild(argc, argv, QString::fromLocal8Bit(argv[1]).mid(childFlag.size()));
     QElapsedTimer cold;
     cold.start();
     QApplication app(argc, argv);
