@@ -18,10 +18,11 @@ CharTable::CharTable(QWidget *parent)
 }
 
 void CharTable::setCells(const std::vector<CharStatus> &cells) {
-    const bool same = cells.size() == _cells.size() &&
-                      std::equal(cells.begin(), cells.end(), _cells.begin(), [](const CharStatus &a, const CharStatus &b) {
-                          return a.c == b.c && a.available == b.available && a.used == b.used;
-                      });
+    const bool same =
+        cells.size() == _cells.size() &&
+        std::equal(cells.begin(), cells.end(), _cells.begin(), [](const CharStatus &a, const CharStatus &b) {
+            return a.c == b.c && a.available == b.available && a.used == b.used;
+        });
     if (same)
         return;
     const bool relayout = cells.size() != _cells.size();
@@ -102,7 +103,8 @@ void CharTable::paintEvent(QPaintEvent *) {
         const QColor background = cellColor(_cells[static_cast<std::size_t>(i)]);
         if (background.alpha() > 0)
             painter.fillRect(cell, background);
-        painter.drawText(cell, Qt::AlignCenter, QString::fromStdString(_cells[static_cast<std::size_t>(i)].c));
+        painter.drawText(cell, Qt::AlignCenter,
+                         QString::fromStdString(_cells[static_cast<std::size_t>(i)].c));
     }
 }
 

@@ -46,13 +46,17 @@ QColor Chip::fillColor() const {
     return QColor::fromRgba(isEnabled() ? kUnselectedFill : kUnselectedDisabledFill);
 }
 
-QColor Chip::labelColor() const { return QColor::fromRgba(_selected ? colors::white : colors::black); }
+QColor Chip::labelColor() const {
+    return QColor::fromRgba(_selected ? colors::white : colors::black);
+}
 
 QSize Chip::sizeHint() const {
     return {fontMetrics().horizontalAdvance(text()) + 2 * kHorizontalPadding, kHeight};
 }
 
-QSize Chip::minimumSizeHint() const { return sizeHint(); }
+QSize Chip::minimumSizeHint() const {
+    return sizeHint();
+}
 
 void Chip::changeEvent(QEvent *event) {
     if (event->type() == QEvent::EnabledChange || event->type() == QEvent::FontChange)

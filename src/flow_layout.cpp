@@ -19,9 +19,13 @@ FlowLayout::~FlowLayout() {
         delete item;
 }
 
-void FlowLayout::addItem(QLayoutItem *item) { _items.append(item); }
+void FlowLayout::addItem(QLayoutItem *item) {
+    _items.append(item);
+}
 
-QLayoutItem *FlowLayout::itemAt(int index) const { return _items.value(index); }
+QLayoutItem *FlowLayout::itemAt(int index) const {
+    return _items.value(index);
+}
 
 QLayoutItem *FlowLayout::takeAt(int index) {
     if (index < 0 || index >= _items.size())
@@ -89,8 +93,10 @@ int FlowLayout::layOut(const QRect &rect, bool apply, int *usedWidth) const {
     for (QLayoutItem *item : _items) {
         if (item->isEmpty())
             continue;
-        const int itemWidth = qMax(qMin(item->sizeHint().width(), available), qMin(item->minimumSize().width(), available));
-        const int itemHeight = item->hasHeightForWidth() ? item->heightForWidth(itemWidth) : item->sizeHint().height();
+        const int itemWidth =
+            qMax(qMin(item->sizeHint().width(), available), qMin(item->minimumSize().width(), available));
+        const int itemHeight =
+            item->hasHeightForWidth() ? item->heightForWidth(itemWidth) : item->sizeHint().height();
         Run *run = &runs.back();
         if (!run->items.empty() && run->width + _horizontalSpacing + itemWidth > available) {
             runs.emplace_back();

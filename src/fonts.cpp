@@ -13,7 +13,8 @@ namespace {
 // copies that reading it as a file makes (5 MB for the Japanese font, a large part of the start-up time).
 bool addFont(const QString &path) {
     const QResource resource(path);
-    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression && resource.size() > 0) {
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression &&
+        resource.size() > 0) {
         const auto *data = reinterpret_cast<const char *>(resource.data());
         return QFontDatabase::addApplicationFontFromData(
                    QByteArray::fromRawData(data, static_cast<qsizetype>(resource.size()))) >= 0;
@@ -29,7 +30,8 @@ bool loadOnce() {
     // Characters outside Roboto Mono (Japanese typed into the exclusion field) fall back to Noto Sans JP
     // rather than to whatever the system offers.
     QFont::insertSubstitutions(kTextFamily, {QStringLiteral("Noto Sans JP")});
-    QFont::insertSubstitutions(kMonospaceFamily, {QStringLiteral("Roboto Mono"), QStringLiteral("Noto Sans JP")});
+    QFont::insertSubstitutions(kMonospaceFamily,
+                               {QStringLiteral("Roboto Mono"), QStringLiteral("Noto Sans JP")});
     return ok;
 }
 

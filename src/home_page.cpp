@@ -2,16 +2,16 @@
 
 #include "char_table.h"
 #include "chip.h"
-#include "icon_widgets.h"
-#include "stop_slider.h"
 #include "clipboard.h"
 #include "flow_layout.h"
 #include "fonts.h"
+#include "icon_widgets.h"
 #include "material_button.h"
 #include "outlined_field.h"
 #include "page_frame.h"
 #include "snack_bar.h"
 #include "snack_bar_host.h"
+#include "stop_slider.h"
 #include "ui.h"
 
 #include <QApplication>
@@ -166,7 +166,8 @@ MyHomePage::MyHomePage(const QString &title, RandomSourceFactory randomSource, Q
     auto *sections = new QVBoxLayout(content);
     sections->setContentsMargins(0, 0, 0, 0);
     sections->setSpacing(kSectionSpacing);
-    for (QWidget *section : {_result(), _charList(), _basicSettings(), _charRangeDetails(), _paranoids(), _reset()})
+    for (QWidget *section :
+         {_result(), _charList(), _basicSettings(), _charRangeDetails(), _paranoids(), _reset()})
         sections->addWidget(section);
     sections->addStretch(1);
     _page->setContent(content);
@@ -213,7 +214,8 @@ QWidget *MyHomePage::_appBar() {
 }
 
 QWidget *MyHomePage::_result() {
-    QWidget *section = flowSection(QStringLiteral("result"), nullptr, FlowLayout::RunAlignment::end, kRowSpacing);
+    QWidget *section =
+        flowSection(QStringLiteral("result"), nullptr, FlowLayout::RunAlignment::end, kRowSpacing);
 
     _passwordField = new OutlinedField(texts::password, kPasswordFieldWidth, section);
     _passwordField->setObjectName(QStringLiteral("passwordField"));
@@ -222,16 +224,17 @@ QWidget *MyHomePage::_result() {
     edit->setReadOnly(true);
     monospaceStyle().applyTo(edit);
 
-    _copyButton = buildButton(Icon::contentCopy, texts::copy, [this] { _generator.copyToClipboard(); },
-                              Meanings::primary, section);
+    _copyButton = buildButton(
+        Icon::contentCopy, texts::copy, [this] { _generator.copyToClipboard(); }, Meanings::primary, section);
     _copyButton->setObjectName(QStringLiteral("copyButton"));
 
-    _generateButton = buildButton(Icon::refresh, texts::generate,
-                                  [this] {
-                                      redrawStep([this] { _generator.generate(); });
-                                      _passwordField->lineEdit()->setFocus(Qt::OtherFocusReason);
-                                  },
-                                  Meanings::primary, section);
+    _generateButton = buildButton(
+        Icon::refresh, texts::generate,
+        [this] {
+            redrawStep([this] { _generator.generate(); });
+            _passwordField->lineEdit()->setFocus(Qt::OtherFocusReason);
+        },
+        Meanings::primary, section);
     _generateButton->setObjectName(QStringLiteral("generateButton"));
 
     for (QWidget *control : std::initializer_list<QWidget *>{_passwordField, _copyButton, _generateButton})
@@ -246,7 +249,8 @@ QWidget *MyHomePage::_charList() {
 }
 
 QWidget *MyHomePage::_basicSettings() {
-    QWidget *section = flowSection(QStringLiteral("basicSettings"), nullptr, FlowLayout::RunAlignment::start, kRowSpacing);
+    QWidget *section =
+        flowSection(QStringLiteral("basicSettings"), nullptr, FlowLayout::RunAlignment::start, kRowSpacing);
 
     auto *lengthGroup = new QWidget(section);
     lengthGroup->setObjectName(QStringLiteral("lengthGroup"));
@@ -277,12 +281,13 @@ QWidget *MyHomePage::_basicSettings() {
     for (std::size_t i = 0; i < presets.size(); ++i) {
         const CharRange range = presets[i].first;
         // A radio group: a tap on the selected preset asks to deselect it, which is ignored.
-        _presetChips[i] = buildToggle(presets[i].second, false,
-                                      [this, range](bool selected) {
-                                          if (selected)
-                                              redrawStep([this, range] { _generator.setCharRange(range); });
-                                      },
-                                      presetGroup);
+        _presetChips[i] = buildToggle(
+            presets[i].second, false,
+            [this, range](bool selected) {
+                if (selected)
+                    redrawStep([this, range] { _generator.setCharRange(range); });
+            },
+            presetGroup);
         _presetChips[i]->setObjectName(QString::fromLatin1(names[i]));
         presetGroup->layout()->addWidget(_presetChips[i]);
     }
@@ -293,8 +298,8 @@ QWidget *MyHomePage::_basicSettings() {
 }
 
 QWidget *MyHomePage::_charRangeDetails() {
-    QWidget *section =
-        flowSection(QStringLiteral("charRangeDetails"), nullptr, FlowLayout::RunAlignment::start, kRowSpacing);
+    QWidget *section = flowSection(QStringLiteral("charRangeDetails"), nullptr,
+                                   FlowLayout::RunAlignment::start, kRowSpacing);
 
     using Setter = void (PasswordGenerator::*)(bool);
     const std::array<std::tuple<QString, Setter, const char *>, 4> classes = {
@@ -304,11 +309,12 @@ QWidget *MyHomePage::_charRangeDetails() {
         std::tuple{texts::symbol, &PasswordGenerator::setRequireSymbol, "symbolToggle"}};
     for (std::size_t i = 0; i < classes.size(); ++i) {
         const auto &[label, setter, name] = classes[i];
-        _classChips[i] = buildToggle(label, false,
-                                     [this, setter = setter](bool selected) {
-                                         redrawStep([this, setter, selected] { (_generator.*setter)(selected); });
-                                     },
-                                     section);
+        _classChips[i] = buildToggle(
+            label, false,
+            [this, setter = setter](bool selected) {
+                redrawStep([this, setter, selected] { (_generator.*setter)(selected); });
+            },
+            section);
         _classChips[i]->setObjectName(QString::fromLatin1(name));
         section->layout()->addWidget(_classChips[i]);
     }
@@ -320,8 +326,9 @@ QWidget *MyHomePage::_charRangeDetails() {
     // Any text may be typed or pasted; only its ASCII characters matter to the generator.
     edit->setMaxLength(std::numeric_limits<int>::max());
     // Every edit regenerates and redraws, so that the password shown is always the one "コピー" copies.
-    connect(edit, &QLineEdit::textEdited, this,
-            [this](const QString &text) { redrawStep([this, &text] { _generator.setExcludes(text.toStdString()); }); });
+    connect(edit, &QLineEdit::textEdited, this, [this](const QString &text) {
+        redrawStep([this, &text] { _generator.setExcludes(text.toStdString()); });
+    });
     connect(edit, &QLineEdit::returnPressed, this, [this] { redrawStep([] {}); });
 
     _forbidExcludesButton =
@@ -334,18 +341,17 @@ QWidget *MyHomePage::_charRangeDetails() {
 }
 
 QWidget *MyHomePage::_paranoids() {
-    QWidget *section = flowSection(QStringLiteral("paranoids"), nullptr, FlowLayout::RunAlignment::start, kRowSpacing);
-    _requireAllTypesChip = buildToggle(texts::requireAllTypes, false,
-                                       [this](bool selected) {
-                                           redrawStep([this, selected] { _generator.setRequireAllTypes(selected); });
-                                       },
-                                       section);
+    QWidget *section =
+        flowSection(QStringLiteral("paranoids"), nullptr, FlowLayout::RunAlignment::start, kRowSpacing);
+    _requireAllTypesChip = buildToggle(
+        texts::requireAllTypes, false,
+        [this](bool selected) { redrawStep([this, selected] { _generator.setRequireAllTypes(selected); }); },
+        section);
     _requireAllTypesChip->setObjectName(QStringLiteral("requireAllTypesToggle"));
-    _forbidRepeatChip = buildToggle(texts::forbidRepeat, false,
-                                    [this](bool selected) {
-                                        redrawStep([this, selected] { _generator.setForbidRepeat(selected); });
-                                    },
-                                    section);
+    _forbidRepeatChip = buildToggle(
+        texts::forbidRepeat, false,
+        [this](bool selected) { redrawStep([this, selected] { _generator.setForbidRepeat(selected); }); },
+        section);
     _forbidRepeatChip->setObjectName(QStringLiteral("forbidRepeatToggle"));
     section->layout()->addWidget(_requireAllTypesChip);
     section->layout()->addWidget(_forbidRepeatChip);
@@ -353,9 +359,11 @@ QWidget *MyHomePage::_paranoids() {
 }
 
 QWidget *MyHomePage::_reset() {
-    QWidget *section = flowSection(QStringLiteral("reset"), nullptr, FlowLayout::RunAlignment::start, kRowSpacing);
-    _resetButton = buildButton(Icon::close, texts::reset, [this] { redrawStep([this] { _generator.reset(); }); },
-                               Meanings::danger, section);
+    QWidget *section =
+        flowSection(QStringLiteral("reset"), nullptr, FlowLayout::RunAlignment::start, kRowSpacing);
+    _resetButton = buildButton(
+        Icon::close, texts::reset, [this] { redrawStep([this] { _generator.reset(); }); }, Meanings::danger,
+        section);
     _resetButton->setObjectName(QStringLiteral("resetButton"));
     section->layout()->addWidget(_resetButton);
     return section;
@@ -363,7 +371,8 @@ QWidget *MyHomePage::_reset() {
 
 void MyHomePage::redraw() {
     SnackBarHost *host = _snackBarHost;
-    _generator.onFailureToGenerate([host] { host->show(buildSnackBar(texts::failedToGenerate, Meanings::danger)); });
+    _generator.onFailureToGenerate(
+        [host] { host->show(buildSnackBar(texts::failedToGenerate, Meanings::danger)); });
     _generator.onCopiedToClipboard([host] { host->show(buildSnackBar(texts::copiedToClipboard)); });
 
     {

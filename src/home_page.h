@@ -75,8 +75,8 @@ public:
     static constexpr double kMaxLength = 32;
     static constexpr int kLengthDivisions = 14;
 
-    explicit MyHomePage(const QString &title = texts::title, RandomSourceFactory randomSource = makeSecureRandom,
-                        QWidget *parent = nullptr);
+    explicit MyHomePage(const QString &title = texts::title,
+                        RandomSourceFactory randomSource = makeSecureRandom, QWidget *parent = nullptr);
     ~MyHomePage() override;
 
     QString title() const { return _title; }

@@ -28,11 +28,14 @@ MaterialButton::MaterialButton(Icon icon, const QString &label, const QColor &fi
 }
 
 QSize MaterialButton::sizeHint() const {
-    const int content = kPaddingStart + kIconSize + kIconGap + fontMetrics().horizontalAdvance(text()) + kPaddingEnd;
+    const int content =
+        kPaddingStart + kIconSize + kIconGap + fontMetrics().horizontalAdvance(text()) + kPaddingEnd;
     return {qMax(kMinimumWidth, content), kMinimumHeight + kShadowHeight};
 }
 
-QSize MaterialButton::minimumSizeHint() const { return sizeHint(); }
+QSize MaterialButton::minimumSizeHint() const {
+    return sizeHint();
+}
 
 void MaterialButton::enterEvent(QEnterEvent *event) {
     _hovered = true;

@@ -48,10 +48,16 @@ IconButton *OutlinedField::addTrailingButton(IconButton *button) {
     return _trailing;
 }
 
-QSize OutlinedField::sizeHint() const { return {_preferredWidth, kHeight}; }
-QSize OutlinedField::minimumSizeHint() const { return {qMin(_preferredWidth, 120), kHeight}; }
+QSize OutlinedField::sizeHint() const {
+    return {_preferredWidth, kHeight};
+}
+QSize OutlinedField::minimumSizeHint() const {
+    return {qMin(_preferredWidth, 120), kHeight};
+}
 
-bool OutlinedField::labelFloats() const { return !_lineEdit->text().isEmpty() || _lineEdit->hasFocus(); }
+bool OutlinedField::labelFloats() const {
+    return !_lineEdit->text().isEmpty() || _lineEdit->hasFocus();
+}
 
 QColor OutlinedField::borderColor() const {
     if (!isEnabled())
@@ -63,7 +69,9 @@ QColor OutlinedField::borderColor() const {
     return QColor::fromRgba(kBorderColor);
 }
 
-void OutlinedField::resizeEvent(QResizeEvent *) { place(); }
+void OutlinedField::resizeEvent(QResizeEvent *) {
+    place();
+}
 
 void OutlinedField::place() {
     const int top = kFloatingLabelPixelSize / 2;
@@ -71,7 +79,8 @@ void OutlinedField::place() {
     const int lineHeight = _lineEdit->sizeHint().height();
     const int boxHeight = height() - top;
     _lineEdit->setGeometry(kPaddingHorizontal, top + (boxHeight - lineHeight) / 2,
-                           width() - 2 * kPaddingHorizontal - trailingWidth + (trailingWidth ? 4 : 0), lineHeight);
+                           width() - 2 * kPaddingHorizontal - trailingWidth + (trailingWidth ? 4 : 0),
+                           lineHeight);
     if (_trailing)
         _trailing->move(width() - IconButton::kSize - 4, top + (boxHeight - IconButton::kSize) / 2);
 }
@@ -115,7 +124,9 @@ void OutlinedField::paintEvent(QPaintEvent *) {
                            .adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2);
 
     QFont labelFont = font();
-    QColor labelColor = QColor::fromRgba(!isEnabled() ? colors::black38 : focused ? colors::teal : kLabelColor);
+    QColor labelColor = QColor::fromRgba(!isEnabled() ? colors::black38
+                                         : focused    ? colors::teal
+                                                      : kLabelColor);
     const bool floats = labelFloats();
     labelFont.setPixelSize(floats ? kFloatingLabelPixelSize : kLabelPixelSize);
     const QFontMetricsF labelMetrics(labelFont);
@@ -127,7 +138,8 @@ void OutlinedField::paintEvent(QPaintEvent *) {
         QPainterPath clip;
         clip.addRect(QRectF(rect()));
         QPainterPath gap;
-        gap.addRect(QRectF(kPaddingHorizontal - kLabelGap, 0, labelWidth + 2 * kLabelGap, top + borderWidth + 1));
+        gap.addRect(
+            QRectF(kPaddingHorizontal - kLabelGap, 0, labelWidth + 2 * kLabelGap, top + borderWidth + 1));
         painter.setClipPath(clip.subtracted(gap));
     }
     painter.setPen(QPen(borderColor(), borderWidth));
@@ -138,8 +150,8 @@ void OutlinedField::paintEvent(QPaintEvent *) {
     painter.setFont(labelFont);
     painter.setPen(labelColor);
     if (floats) {
-        painter.drawText(QRectF(kPaddingHorizontal, 0, labelWidth + 1, 2 * top), Qt::AlignLeft | Qt::AlignVCenter,
-                         _label);
+        painter.drawText(QRectF(kPaddingHorizontal, 0, labelWidth + 1, 2 * top),
+                         Qt::AlignLeft | Qt::AlignVCenter, _label);
     } else {
         painter.drawText(QRectF(kPaddingHorizontal, top, width() - 2 * kPaddingHorizontal, height() - top),
                          Qt::AlignLeft | Qt::AlignVCenter, _label);

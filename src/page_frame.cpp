@@ -20,7 +20,9 @@ int PageFrame::paddingFor(int width) {
     return 12;
 }
 
-int PageFrame::padding() const { return paddingFor(_body ? _body->width() : width()); }
+int PageFrame::padding() const {
+    return paddingFor(_body ? _body->width() : width());
+}
 
 void PageFrame::setContent(QWidget *content) {
     _content = content;
@@ -28,13 +30,16 @@ void PageFrame::setContent(QWidget *content) {
     updateGeometry();
 }
 
-int PageFrame::contentWidth(int width) const { return qMax(0, qMin(kMaxContentWidth, width - 2 * padding())); }
+int PageFrame::contentWidth(int width) const {
+    return qMax(0, qMin(kMaxContentWidth, width - 2 * padding()));
+}
 
 int PageFrame::heightForWidth(int width) const {
     if (!_content)
         return 2 * padding();
     const int inner = contentWidth(width);
-    const int contentHeight = _content->hasHeightForWidth() ? _content->heightForWidth(inner) : _content->sizeHint().height();
+    const int contentHeight =
+        _content->hasHeightForWidth() ? _content->heightForWidth(inner) : _content->sizeHint().height();
     return contentHeight + 2 * padding();
 }
 

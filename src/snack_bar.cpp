@@ -63,24 +63,34 @@ SnackBar::SnackBar(Icon icon, const QColor &iconColor, const QString &message, Q
     setSizePolicy(policy);
 }
 
-Icon SnackBar::icon() const { return _icon->icon(); }
-QColor SnackBar::iconColor() const { return _icon->color(); }
-
-int SnackBar::lineHeight() const { return fontMetrics().height(); }
-
-int SnackBar::messageWidth(int barWidth) const {
-    return qMax(1, barWidth - kPaddingStart - kIconSize - kIconGap - kActionGap - _action->sizeHint().width() -
-                       kPaddingEnd);
+Icon SnackBar::icon() const {
+    return _icon->icon();
+}
+QColor SnackBar::iconColor() const {
+    return _icon->color();
 }
 
-QStringList SnackBar::displayedLines() const { return clampLines(_message, font(), messageWidth(width()), kMaxLines); }
+int SnackBar::lineHeight() const {
+    return fontMetrics().height();
+}
+
+int SnackBar::messageWidth(int barWidth) const {
+    return qMax(1, barWidth - kPaddingStart - kIconSize - kIconGap - kActionGap -
+                       _action->sizeHint().width() - kPaddingEnd);
+}
+
+QStringList SnackBar::displayedLines() const {
+    return clampLines(_message, font(), messageWidth(width()), kMaxLines);
+}
 
 int SnackBar::heightForWidth(int width) const {
     const auto lines = clampLines(_message, font(), messageWidth(width), kMaxLines).size();
     return qMax<int>(kMinimumHeight, static_cast<int>(lines) * lineHeight() + 2 * kPaddingVertical);
 }
 
-QSize SnackBar::sizeHint() const { return {400, heightForWidth(400)}; }
+QSize SnackBar::sizeHint() const {
+    return {400, heightForWidth(400)};
+}
 
 QStringList SnackBar::clampLines(const QString &text, const QFont &font, int width, int maxLines) {
     QStringList lines;

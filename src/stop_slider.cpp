@@ -86,7 +86,9 @@ double StopSlider::valueOfStop(int stop) const {
     return divisions == 0 ? _minimum : _minimum + (_maximum - _minimum) * stop / divisions;
 }
 
-double StopSlider::stopValue() const { return valueOfStop(value()); }
+double StopSlider::stopValue() const {
+    return valueOfStop(value());
+}
 
 void StopSlider::setStopValue(double value) {
     const int divisions = maximum();
@@ -94,8 +96,12 @@ void StopSlider::setStopValue(double value) {
     setValue(static_cast<int>(std::lround(std::clamp(fraction, 0.0, 1.0) * divisions)));
 }
 
-double StopSlider::trackLeft() const { return kTrackInset; }
-double StopSlider::trackRight() const { return qMax(trackLeft(), width() - kTrackInset); }
+double StopSlider::trackLeft() const {
+    return kTrackInset;
+}
+double StopSlider::trackRight() const {
+    return qMax(trackLeft(), width() - kTrackInset);
+}
 
 double StopSlider::xOfStop(int stop) const {
     const int divisions = qMax(1, maximum());
@@ -110,8 +116,12 @@ int StopSlider::stopAt(double x) const {
     return static_cast<int>(std::lround(fraction * maximum()));
 }
 
-QSize StopSlider::sizeHint() const { return {360, kHeight}; }
-QSize StopSlider::minimumSizeHint() const { return {static_cast<int>(2 * kTrackInset) + 48, kHeight}; }
+QSize StopSlider::sizeHint() const {
+    return {360, kHeight};
+}
+QSize StopSlider::minimumSizeHint() const {
+    return {static_cast<int>(2 * kTrackInset) + 48, kHeight};
+}
 
 void StopSlider::mousePressEvent(QMouseEvent *event) {
     if (event->button() != Qt::LeftButton) {
@@ -159,8 +169,10 @@ void StopSlider::placeBubble() {
     if (!bubble)
         return;
     bubble->setText(QString::number(std::lround(stopValue())));
-    const QPoint thumb = mapTo(window(), QPoint(static_cast<int>(std::lround(xOfStop(value()))), height() / 2));
-    bubble->move(thumb.x() - ValueBubble::kWidth / 2, thumb.y() - static_cast<int>(kThumbRadius) - ValueBubble::kHeight);
+    const QPoint thumb =
+        mapTo(window(), QPoint(static_cast<int>(std::lround(xOfStop(value()))), height() / 2));
+    bubble->move(thumb.x() - ValueBubble::kWidth / 2,
+                 thumb.y() - static_cast<int>(kThumbRadius) - ValueBubble::kHeight);
 }
 
 void StopSlider::sliderChange(SliderChange change) {
@@ -181,7 +193,8 @@ void StopSlider::paintEvent(QPaintEvent *) {
     painter.setBrush(QColor::fromRgba(kInactiveTrack));
     painter.drawRoundedRect(QRectF(thumbX, cy - kTrackHeight / 2, trackRight() - thumbX, kTrackHeight), 2, 2);
     painter.setBrush(active);
-    painter.drawRoundedRect(QRectF(trackLeft(), cy - kTrackHeight / 2, thumbX - trackLeft(), kTrackHeight), 2, 2);
+    painter.drawRoundedRect(QRectF(trackLeft(), cy - kTrackHeight / 2, thumbX - trackLeft(), kTrackHeight), 2,
+                            2);
 
     for (int stop = 0; stop <= maximum(); ++stop) {
         painter.setBrush(QColor::fromRgba(stop <= value() ? kActiveTick : kInactiveTick));

@@ -48,16 +48,18 @@ void paintIcon(QPainter &painter, const QRectF &rect, Icon icon, const QColor &c
     painter.restore();
 }
 
-MaterialButton *buildButton(Icon icon, const QString &label, std::function<void()> onPressed, Meanings meaning,
-                            QWidget *parent) {
+MaterialButton *buildButton(Icon icon, const QString &label, std::function<void()> onPressed,
+                            Meanings meaning, QWidget *parent) {
     auto *button = new MaterialButton(icon, label, QColor::fromRgba(meaningColor(meaning)), parent);
     button->setObjectName(QStringLiteral("button"));
     if (onPressed)
-        QObject::connect(button, &MaterialButton::clicked, button, [onPressed = std::move(onPressed)] { onPressed(); });
+        QObject::connect(button, &MaterialButton::clicked, button,
+                         [onPressed = std::move(onPressed)] { onPressed(); });
     return button;
 }
 
-Chip *buildToggle(const QString &label, bool selected, std::function<void(bool)> onSelected, QWidget *parent) {
+Chip *buildToggle(const QString &label, bool selected, std::function<void(bool)> onSelected,
+                  QWidget *parent) {
     auto *chip = new Chip(label, parent);
     chip->setObjectName(QStringLiteral("toggle"));
     chip->setSelected(selected);

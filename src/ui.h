@@ -53,13 +53,18 @@ inline constexpr QRgb pink = 0xFFE91E63;
 } // namespace colors
 
 // Indexed by Meanings, in declaration order.
-inline constexpr std::array<QRgb, 6> meaningColors = {colors::teal,  colors::blueGrey, colors::blueAccent,
-                                                     colors::green, colors::orange,   colors::deepOrangeAccent};
+inline constexpr std::array<QRgb, 6> meaningColors = {colors::teal,       colors::blueGrey,
+                                                      colors::blueAccent, colors::green,
+                                                      colors::orange,     colors::deepOrangeAccent};
 inline constexpr std::array<Icon, 6> meaningIcons = {Icon::info, Icon::info,    Icon::info,
-                                                    Icon::info, Icon::warning, Icon::error};
+                                                     Icon::info, Icon::warning, Icon::error};
 
-inline QRgb meaningColor(Meanings meaning) { return meaningColors[static_cast<std::size_t>(meaning)]; }
-inline Icon meaningIcon(Meanings meaning) { return meaningIcons[static_cast<std::size_t>(meaning)]; }
+inline QRgb meaningColor(Meanings meaning) {
+    return meaningColors[static_cast<std::size_t>(meaning)];
+}
+inline Icon meaningIcon(Meanings meaning) {
+    return meaningIcons[static_cast<std::size_t>(meaning)];
+}
 
 // A text style: the attributes it sets; everything else comes from the surrounding text.
 struct TextStyle {

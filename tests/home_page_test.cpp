@@ -85,7 +85,8 @@ TEST_F(HomePageTest, PaddingFollowsTheBodyEvenWithAScrollBar) {
     ASSERT_TRUE(body->verticalScrollBar()->isVisible());
     QWidget *content = find<QWidget>("content");
     EXPECT_EQ(content->x(), 24);
-    EXPECT_EQ(content->width(), body->viewport()->width() - 2 * 24) << "the scroll bar takes its width from the box";
+    EXPECT_EQ(content->width(), body->viewport()->width() - 2 * 24)
+        << "the scroll bar takes its width from the box";
 }
 
 TEST_F(HomePageTest, KeepsTheContentAtMost960WideAndCentred) {

@@ -37,7 +37,8 @@ protected:
     CharTable *table() { return find<CharTable>("charList"); }
     const PasswordGenerator &generator() { return page->generator(); }
     void clickSliderAtStop(int stop) {
-        QTest::mouseClick(slider(), Qt::LeftButton, {}, QPoint(qRound(slider()->xOfStop(stop)), slider()->height() / 2));
+        QTest::mouseClick(slider(), Qt::LeftButton, {},
+                          QPoint(qRound(slider()->xOfStop(stop)), slider()->height() / 2));
     }
     void chooseCustom() { click("customToggle"); }
     // The shown password is the generator's, and the table shows its flags.
@@ -109,9 +110,11 @@ TEST_F(SettingsTest, SettingsSectionsLieSideBySideWhenThereIsRoom) {
     EXPECT_GE(presetGroup->width(), 360);
     EXPECT_EQ(presetGroup->x(), 360 + 24);
     EXPECT_EQ(chip("ext88Toggle")->x() - (chip("std64Toggle")->x() + chip("std64Toggle")->width()), 24);
-    EXPECT_EQ(chip("lowerCaseToggle")->x() - (chip("upperCaseToggle")->x() + chip("upperCaseToggle")->width()), 24);
+    EXPECT_EQ(
+        chip("lowerCaseToggle")->x() - (chip("upperCaseToggle")->x() + chip("upperCaseToggle")->width()), 24);
     const QWidget *sections[] = {find<QWidget>("charList"), find<QWidget>("basicSettings"),
-                                 find<QWidget>("charRangeDetails"), find<QWidget>("paranoids"), find<QWidget>("reset")};
+                                 find<QWidget>("charRangeDetails"), find<QWidget>("paranoids"),
+                                 find<QWidget>("reset")};
     for (std::size_t i = 1; i < std::size(sections); ++i) {
         EXPECT_EQ(sections[i]->x(), 0);
         EXPECT_EQ(sections[i]->y() - (sections[i - 1]->y() + sections[i - 1]->height()), 24) << i;
@@ -285,7 +288,8 @@ TEST_F(SettingsTest, AllClassesOffFailsAtOnceAndPaintsTheKeptPasswordPink) {
     EXPECT_EQ(shownPassword(), kept) << "the previous password stays";
     for (const CharStatus &cell : table()->cells()) {
         const QRgb color = CharTable::cellColor(cell).rgba();
-        const QRgb expected = shownPassword().contains(QLatin1Char(cell.c.front())) ? 0xFFE91E63u : 0x00000000u;
+        const QRgb expected =
+            shownPassword().contains(QLatin1Char(cell.c.front())) ? 0xFFE91E63u : 0x00000000u;
         EXPECT_EQ(color, expected) << cell.c;
     }
     test::saveScreenshot(page.get(), QStringLiteral("failure-pink"));

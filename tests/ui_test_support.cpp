@@ -41,7 +41,8 @@ RandomSourceFactory SwitchableRandom::factory() const {
 
 void drag(QWidget *widget, QPoint from, const std::vector<QPoint> &path) {
     auto send = [widget](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, buttons, Qt::NoModifier);
+        QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, buttons,
+                          Qt::NoModifier);
         QCoreApplication::sendEvent(widget, &event);
     };
     send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
@@ -60,7 +61,9 @@ void HomePageFixture::SetUp() {
     showAt(page.get(), 1000, 800);
 }
 
-QString HomePageFixture::shownPassword() { return passwordEdit()->text(); }
+QString HomePageFixture::shownPassword() {
+    return passwordEdit()->text();
+}
 
 void HomePageFixture::click(const char *name) {
     auto *widget = find<QWidget>(name);

@@ -30,7 +30,9 @@ QImage render(QWidget *widget);
 void showAt(QWidget *window, int width, int height);
 
 // Finds the child `name` of type T below `root`; fails the test (returns nullptr) if there is none.
-template <typename T> T *child(const QObject *root, const QString &name) { return root->findChild<T *>(name); }
+template <typename T> T *child(const QObject *root, const QString &name) {
+    return root->findChild<T *>(name);
+}
 
 // A random source factory that hands out secure sources until told to fail, then nullptr, which makes
 // every generation fail as if no secure source could be had. It counts the sources asked for: one per
