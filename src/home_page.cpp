@@ -140,6 +140,8 @@ int MyApp::run(QApplication &app) {
     MyHomePage home;
     home.resize(1000, 720);
     home.show();
+    // Ask for keyboard focus at once, so that the password field has it when the window appears.
+    home.activateWindow();
     return QApplication::exec();
 }
 
