@@ -424,6 +424,20 @@ TEST_F(SettingsTest, ALongPasteIsKeptWhole) {
     expectScreenMatchesGenerator();
 }
 
+TEST_F(SettingsTest, AMegabytePasteIsKeptAndTypingGoesOn) {
+    chooseCustom();
+    const QString pasted = QStringLiteral("あ").repeated(1 << 20);
+    QGuiApplication::clipboard()->setText(pasted);
+    excludesEdit()->setFocus();
+    excludesEdit()->end(false);
+    excludesEdit()->paste();
+    QTest::keyClicks(excludesEdit(), QStringLiteral("xy"));
+    EXPECT_EQ(excludesEdit()->text().size(), 19 + pasted.size() + 2);
+    EXPECT_EQ(generator().excludes().size(), 19 + 3 * static_cast<std::size_t>(pasted.size()) + 2);
+    EXPECT_TRUE(generator().statusGenerated());
+    expectScreenMatchesGenerator();
+}
+
 TEST_F(SettingsTest, StrictnessTogglesAreAlwaysOperable) {
     for (const char *preset : kPresetToggles) {
         click(preset);
