@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QVBoxLayout>
 
@@ -72,7 +73,13 @@ public:
         const QSize body = _body->sizeHint();
         return {body.width(), MyHomePage::kAppBarHeight + body.height()};
     }
-    QSize minimumSizeHint() const override { return {200, MyHomePage::kAppBarHeight + 100}; }
+    // No narrower than the widest control that does not shrink (the preset group) with the smallest
+    // padding and a scroll bar, so that nothing is cut off at the right edge.
+    QSize minimumSizeHint() const override {
+        const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        return {MyHomePage::kPresetGroupMinWidth + 2 * PageFrame::paddingFor(0) + scrollBar,
+                MyHomePage::kAppBarHeight + 100};
+    }
 
 protected:
     void resizeEvent(QResizeEvent *) override {

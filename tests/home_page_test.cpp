@@ -89,6 +89,16 @@ TEST_F(HomePageTest, PaddingFollowsTheBodyEvenWithAScrollBar) {
         << "the scroll bar takes its width from the box";
 }
 
+TEST_F(HomePageTest, TheWindowDoesNotShrinkBelowItsWidestControl) {
+    page->resize(200, 600);
+    QCoreApplication::processEvents();
+    EXPECT_GE(page->width(), 360 + 2 * 12);
+    auto *body = find<QScrollArea>("body");
+    QWidget *presets = find<QWidget>("presetGroup");
+    EXPECT_LE(presets->mapTo(body->viewport(), QPoint(presets->width(), 0)).x(),
+              body->viewport()->width() - 12);
+}
+
 TEST_F(HomePageTest, KeepsTheContentAtMost960WideAndCentred) {
     page->resize(1400, 800);
     QCoreApplication::processEvents();
