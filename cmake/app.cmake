@@ -7,6 +7,7 @@ find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets Test)
 set(CMAKE_AUTOMOC ON)
 
 add_library(quillmint_app STATIC
+  src/accessible_widgets.cpp
   src/char_table.cpp
   src/chip.cpp
   src/clipboard.cpp
@@ -14,6 +15,7 @@ add_library(quillmint_app STATIC
   src/fonts.cpp
   src/home_page.cpp
   src/icon_widgets.cpp
+  src/keyboard_focus.cpp
   src/material_button.cpp
   src/outlined_field.cpp
   src/page_frame.cpp

@@ -7,7 +7,7 @@ add_library(quillmint_qt_test_main STATIC tests/qt_test_main.cpp tests/ui_test_s
 target_link_libraries(quillmint_qt_test_main PUBLIC quillmint_app Qt6::Test GTest::gtest GTest::gmock)
 target_include_directories(quillmint_qt_test_main PUBLIC tests)
 
-foreach(suite ui_test home_page_test settings_test clipboard_test soak_test)
+foreach(suite ui_test home_page_test settings_test clipboard_test soak_test accessibility_test)
   add_executable(${suite} tests/${suite}.cpp)
   target_link_libraries(${suite} PRIVATE quillmint_qt_test_main)
   set_target_properties(${suite} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")

@@ -1,5 +1,7 @@
 #include "chip.h"
 
+#include "accessible_widgets.h"
+#include "keyboard_focus.h"
 #include "ui.h"
 
 #include <QEvent>
@@ -33,6 +35,7 @@ void Chip::setSelected(bool selected) {
         return;
     _selected = selected;
     update();
+    notifyCheckedChanged(this);
 }
 
 void Chip::setOnSelected(std::function<void(bool)> onSelected) {
@@ -76,6 +79,8 @@ void Chip::paintEvent(QPaintEvent *) {
     painter.setPen(labelColor());
     painter.setFont(font());
     painter.drawText(box, Qt::AlignCenter, text());
+    if (isEnabled() && hasFocus())
+        paintFocusRing(painter, box, kChipHeight / 2.0);
 }
 
 } // namespace quillmint

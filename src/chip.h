@@ -8,7 +8,8 @@ namespace quillmint {
 
 // A choice chip used as an on/off switch: a stadium-shaped label, 32 high inside a 48-high touch target.
 // It never changes its own selection: a tap reports the wished-for state to the handler, and the screen
-// shows the outcome with setSelected on its next redraw. Without a handler the chip is disabled.
+// shows the outcome with setSelected on its next redraw. Without a handler the chip is disabled. Space
+// taps it from the keyboard; to assistive technology it is a check box, checked when selected.
 class Chip : public QAbstractButton {
     Q_OBJECT
 public:

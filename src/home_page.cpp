@@ -1,5 +1,6 @@
 #include "home_page.h"
 
+#include "accessible_widgets.h"
 #include "char_table.h"
 #include "chip.h"
 #include "clipboard.h"
@@ -95,6 +96,17 @@ private:
     QWidget *_shadow;
 };
 
+// Sets what assistive technology reads for `widget` only when it changes, so that a redraw that changes
+// nothing announces nothing.
+void updateAccessibleName(QWidget *widget, const QString &name) {
+    if (widget->accessibleName() != name)
+        widget->setAccessibleName(name);
+}
+void updateAccessibleDescription(QWidget *widget, const QString &description) {
+    if (widget->accessibleDescription() != description)
+        widget->setAccessibleDescription(description);
+}
+
 // A section: a plain widget whose children flow in rows `kRowSpacing` apart.
 QWidget *flowSection(const QString &name, QWidget *parent, FlowLayout::RunAlignment alignment, int spacing) {
     auto *section = new QWidget(parent);
@@ -110,11 +122,33 @@ QString lengthLabelText(double length) {
     return (n >= 0 && n < 10 ? QStringLiteral(" ") : QString()) + QString::number(n);
 }
 
+QString lengthAccessibleName(double length) {
+    return texts::passwordLength.arg(lengthLabelText(length).trimmed());
+}
+
+QString entropyText(std::optional<double> bits) {
+    return bits ? texts::entropyBits.arg(QString::number(*bits, 'f', 1)) : texts::entropyNone;
+}
+
+QString charListDescription(const std::vector<CharStatus> &cells) {
+    QString available;
+    QString used;
+    for (const CharStatus &cell : cells) {
+        if (cell.available)
+            available += QString::fromStdString(cell.c);
+        if (cell.used)
+            used += QString::fromStdString(cell.c);
+    }
+    return texts::charListDescription.arg(available.isEmpty() ? texts::noChars : available,
+                                          used.isEmpty() ? texts::noChars : used);
+}
+
 void MyApp::configure(QApplication &app) {
     QApplication::setApplicationName(texts::title);
     QApplication::setApplicationDisplayName(texts::title);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     loadBundledFonts();
+    installAccessibleInterfaces();
     // One look on every platform; the Material look of the controls is painted by the kit.
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
@@ -223,10 +257,16 @@ QWidget *MyHomePage::_appBar() {
 }
 
 QWidget *MyHomePage::_result() {
-    QWidget *section =
-        flowSection(QStringLiteral("result"), nullptr, FlowLayout::RunAlignment::end, kRowSpacing);
+    // The row of field and buttons, with the strength readout beneath it.
+    auto *section = new QWidget;
+    section->setObjectName(QStringLiteral("result"));
+    auto *column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(kEntropyGap);
+    QWidget *row =
+        flowSection(QStringLiteral("resultRow"), section, FlowLayout::RunAlignment::end, kRowSpacing);
 
-    _passwordField = new OutlinedField(texts::password, kPasswordFieldWidth, section);
+    _passwordField = new OutlinedField(texts::password, kPasswordFieldWidth, row);
     _passwordField->setObjectName(QStringLiteral("passwordField"));
     QLineEdit *edit = _passwordField->lineEdit();
     edit->setObjectName(QStringLiteral("passwordEdit"));
@@ -234,7 +274,7 @@ QWidget *MyHomePage::_result() {
     monospaceStyle().applyTo(edit);
 
     _copyButton = buildButton(
-        Icon::contentCopy, texts::copy, [this] { _generator.copyToClipboard(); }, Meanings::primary, section);
+        Icon::contentCopy, texts::copy, [this] { _generator.copyToClipboard(); }, Meanings::primary, row);
     _copyButton->setObjectName(QStringLiteral("copyButton"));
 
     _generateButton = buildButton(
@@ -243,17 +283,25 @@ QWidget *MyHomePage::_result() {
             redrawStep([this] { _generator.generate(); });
             _passwordField->lineEdit()->setFocus(Qt::OtherFocusReason);
         },
-        Meanings::primary, section);
+        Meanings::primary, row);
     _generateButton->setObjectName(QStringLiteral("generateButton"));
 
     for (QWidget *control : std::initializer_list<QWidget *>{_passwordField, _copyButton, _generateButton})
-        section->layout()->addWidget(control);
+        row->layout()->addWidget(control);
+
+    _entropyLabel = new QLabel(section);
+    _entropyLabel->setObjectName(QStringLiteral("entropyLabel"));
+    // In line with the text inside the password field, like a field's helper text.
+    _entropyLabel->setIndent(OutlinedField::kPaddingHorizontal);
+    column->addWidget(row);
+    column->addWidget(_entropyLabel);
     return section;
 }
 
 QWidget *MyHomePage::_charList() {
     _charTable = new CharTable;
     _charTable->setObjectName(QStringLiteral("charList"));
+    _charTable->setAccessibleName(texts::charList);
     return _charTable;
 }
 
@@ -343,6 +391,7 @@ QWidget *MyHomePage::_charRangeDetails() {
     _forbidExcludesButton =
         _excludesField->addTrailingButton(new IconButton(Icon::checkCircle, QColor::fromRgba(colors::teal)));
     _forbidExcludesButton->setObjectName(QStringLiteral("forbidExcludesButton"));
+    _forbidExcludesButton->setAccessibleName(texts::forbidExcludes);
     connect(_forbidExcludesButton, &QAbstractButton::clicked, this,
             [this] { redrawStep([this] { _generator.setForbidExcludes(!_generator.forbidExcludes()); }); });
     section->layout()->addWidget(_excludesField);
@@ -391,13 +440,19 @@ void MyHomePage::redraw() {
         if (edit->text() != password)
             edit->setText(password);
     }
+    // Describes the current settings, so it changes even when a generation fails.
+    _entropyLabel->setText(entropyText(_generator.entropyBits()));
     _charTable->setCells(_generator.charList());
+    updateAccessibleDescription(_charTable, charListDescription(_generator.charList()));
 
     _lengthLabel->setText(lengthLabelText(_generator.length()));
     {
         const QSignalBlocker blocker(_lengthSlider);
         _lengthSlider->setStopValue(_generator.length());
     }
+    const QString lengthName = lengthAccessibleName(_generator.length());
+    updateAccessibleName(_lengthLabel, lengthName);
+    updateAccessibleName(_lengthSlider, lengthName);
     const std::array<CharRange, 3> ranges = {CharRange::std64, CharRange::ext88, CharRange::custom};
     for (std::size_t i = 0; i < ranges.size(); ++i)
         _presetChips[i]->setSelected(_generator.charRange() == ranges[i]);
@@ -425,6 +480,7 @@ void MyHomePage::redraw() {
     _forbidExcludesButton->setIcon(_generator.forbidExcludes() ? Icon::checkCircle : Icon::unpublished);
     _forbidExcludesButton->setColor(QColor::fromRgba(excluding ? colors::teal : colors::black38));
     _forbidExcludesButton->setEnabled(custom);
+    _forbidExcludesButton->setSwitchedOn(_generator.forbidExcludes());
 
     _requireAllTypesChip->setSelected(_generator.requireAllTypes());
     _forbidRepeatChip->setSelected(_generator.forbidRepeat());

@@ -11,6 +11,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QApplication;
 class QLabel;
@@ -46,10 +48,25 @@ inline const QString excludes = QStringLiteral("除外する文字");
 inline const QString requireAllTypes = QStringLiteral("すべての文字種を使用する");
 inline const QString forbidRepeat = QStringLiteral("同じ文字を繰り返して使用しない");
 inline const QString reset = QStringLiteral("設定をリセットする");
+// The strength readout beneath the password field.
+inline const QString entropyBits = QStringLiteral("エントロピー: %1 ビット");
+inline const QString entropyNone = QStringLiteral("エントロピー: なし");
+// Names and descriptions read by assistive technology.
+inline const QString passwordLength = QStringLiteral("パスワードの長さ: %1");
+inline const QString charList = QStringLiteral("文字一覧");
+inline const QString charListDescription = QStringLiteral("使用可能: %1 / 使用中: %2");
+inline const QString noChars = QStringLiteral("なし");
+inline const QString forbidExcludes = QStringLiteral("除外リストを使う");
 } // namespace texts
 
 // The length label's text: `length` rounded half away from zero, padded to two characters (" 8", "10").
 QString lengthLabelText(double length);
+// The name of the length label and slider for assistive technology: "パスワードの長さ: 8".
+QString lengthAccessibleName(double length);
+// The strength readout: the bits with one decimal, or "なし" when no password satisfies the settings.
+QString entropyText(std::optional<double> bits);
+// What the character table shows, in words: the allowed characters and those in the password.
+QString charListDescription(const std::vector<CharStatus> &cells);
 
 // Configures the application (name, theme palette, fonts, locale) and shows the one screen.
 class MyApp {
@@ -67,6 +84,7 @@ public:
     static constexpr int kSectionSpacing = 24;
     static constexpr int kRowSpacing = 24;
     static constexpr int kPasswordFieldWidth = 480;
+    static constexpr int kEntropyGap = 4;
     static constexpr int kAppBarHeight = 56;
     static constexpr int kLengthGroupMaxWidth = 360;
     static constexpr int kPresetGroupMinWidth = 360;
@@ -109,6 +127,7 @@ private:
     OutlinedField *_passwordField = nullptr;
     MaterialButton *_copyButton = nullptr;
     MaterialButton *_generateButton = nullptr;
+    QLabel *_entropyLabel = nullptr;
     // Character table.
     CharTable *_charTable = nullptr;
     // Length and character-set settings, in the order of CharRange.

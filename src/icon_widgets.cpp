@@ -1,5 +1,9 @@
 #include "icon_widgets.h"
 
+#include "accessible_widgets.h"
+#include "keyboard_focus.h"
+
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace quillmint {
@@ -42,6 +46,21 @@ void IconButton::setColor(const QColor &color) {
     update();
 }
 
+void IconButton::setSwitchedOn(bool on) {
+    if (_switchedOn == on)
+        return;
+    _switchedOn = on;
+    notifyCheckedChanged(this);
+}
+
+void IconButton::keyPressEvent(QKeyEvent *event) {
+    if (isEnterKey(*event)) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
 void IconButton::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -51,6 +70,8 @@ void IconButton::paintEvent(QPaintEvent *) {
         painter.drawEllipse(rect());
     }
     paintIcon(painter, rect(), _icon, _color, kIconSize);
+    if (isEnabled() && hasFocus())
+        paintFocusRing(painter, rect(), kSize / 2.0);
 }
 
 } // namespace quillmint

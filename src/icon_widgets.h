@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QWidget>
 
+#include <optional>
+
 namespace quillmint {
 
 // One icon glyph in one colour, `size` pixels square.
@@ -27,7 +29,9 @@ private:
 };
 
 // A round, flat button that shows one icon glyph (24 pixels in a 48-pixel touch target). Icon and colour
-// are set from outside on every redraw.
+// are set from outside on every redraw. Space, Return and Enter press it; keyboard focus shows a dark ring.
+// A button that switches something on or off says which through its icon; setSwitchedOn tells assistive
+// technology too, which then reads the button as a check box.
 class IconButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -40,15 +44,20 @@ public:
     QColor color() const { return _color; }
     void setIcon(Icon icon);
     void setColor(const QColor &color);
+    // Whether what the button switches is on; empty for a button that switches nothing.
+    std::optional<bool> switchedOn() const { return _switchedOn; }
+    void setSwitchedOn(bool on);
 
     QSize sizeHint() const override { return {kSize, kSize}; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     Icon _icon;
     QColor _color;
+    std::optional<bool> _switchedOn;
 };
 
 } // namespace quillmint

@@ -1,5 +1,8 @@
 #include "material_button.h"
 
+#include "keyboard_focus.h"
+
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -49,6 +52,14 @@ void MaterialButton::leaveEvent(QEvent *event) {
     QAbstractButton::leaveEvent(event);
 }
 
+void MaterialButton::keyPressEvent(QKeyEvent *event) {
+    if (isEnterKey(*event)) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
 void MaterialButton::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -88,6 +99,8 @@ void MaterialButton::paintEvent(QPaintEvent *) {
     painter.setFont(font());
     painter.drawText(QRectF(left + kIconSize + kIconGap, box.top(), textWidth + 1, box.height()),
                      Qt::AlignVCenter | Qt::AlignLeft, text());
+    if (isEnabled() && hasFocus())
+        paintFocusRing(painter, box, kRadius);
 }
 
 } // namespace quillmint

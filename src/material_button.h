@@ -7,7 +7,8 @@
 namespace quillmint {
 
 // A raised button in the Material look: a filled rounded rectangle with a soft shadow, an icon glyph and a
-// label in white, at least 120 x 56. Hover, focus and press lighten the fill.
+// label in white, at least 120 x 56. Hover, focus and press lighten the fill; keyboard focus also shows a
+// dark ring. Space, Return and Enter press it.
 class MaterialButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -24,6 +25,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
 

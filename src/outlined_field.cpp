@@ -11,7 +11,6 @@
 namespace quillmint {
 namespace {
 
-constexpr int kPaddingHorizontal = 12;
 constexpr int kLabelPixelSize = 16;
 constexpr int kFloatingLabelPixelSize = 12;
 constexpr int kLabelGap = 4;
@@ -30,6 +29,8 @@ OutlinedField::OutlinedField(const QString &label, int preferredWidth, QWidget *
     _lineEdit->setFrame(false);
     _lineEdit->installEventFilter(this);
     _lineEdit->setAttribute(Qt::WA_MacShowFocusRect, false);
+    // The label is painted, not a QLabel buddy, so assistive technology is told it directly.
+    _lineEdit->setAccessibleName(label);
     connect(_lineEdit, &QLineEdit::textChanged, this, qOverload<>(&QWidget::update));
     setFocusProxy(_lineEdit);
     setAttribute(Qt::WA_Hover);

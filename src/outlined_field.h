@@ -15,6 +15,8 @@ class OutlinedField : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHeight = 64;
+    // From the border to the text, left and right.
+    static constexpr int kPaddingHorizontal = 12;
 
     OutlinedField(const QString &label, int preferredWidth, QWidget *parent = nullptr);
 

@@ -57,6 +57,7 @@ SnackBar::SnackBar(Icon icon, const QColor &iconColor, const QString &message, Q
     , _action(new ActionButton(QStringLiteral("×"), this)) {
     _icon->setObjectName(QStringLiteral("snackBarIcon"));
     _action->setObjectName(QStringLiteral("snackBarAction"));
+    setAccessibleName(message);
     connect(_action, &QAbstractButton::clicked, this, &SnackBar::dismissRequested);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);

@@ -2,6 +2,7 @@
 
 #include "snack_bar.h"
 
+#include <QAccessible>
 #include <QEvent>
 
 namespace quillmint {
@@ -26,6 +27,9 @@ void SnackBarHost::show(SnackBar *bar) {
     place();
     bar->show();
     bar->raise();
+    // Screen readers announce the bar as it appears; it is named after its message.
+    QAccessibleEvent alert(bar, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
     _timer.start(SnackBar::kDuration);
 }
 

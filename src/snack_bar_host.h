@@ -10,7 +10,7 @@ class SnackBar;
 
 // Shows notification bars along the bottom edge of the widget it is attached to, one at a time: showing a
 // bar removes the one shown at once, so notifications never queue. A bar goes after SnackBar::kDuration
-// or when its "×" action is pressed.
+// or when its "×" action is pressed. Showing a bar raises an alert for assistive technology.
 class SnackBarHost : public QObject {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "stop_slider.h"
 
+#include "keyboard_focus.h"
 #include "ui.h"
 
 #include <QMouseEvent>
@@ -17,6 +18,7 @@ constexpr double kTrackHeight = 4;
 constexpr double kThumbRadius = 10;
 constexpr double kHaloRadius = 24;
 constexpr double kTickRadius = 1;
+constexpr double kFocusRingRadius = kThumbRadius + 4; // the ring's outer edge, clear of the thumb
 constexpr QRgb kInactiveTrack = 0x3D009688;
 constexpr QRgb kActiveTick = 0x8AFFFFFF;
 constexpr QRgb kInactiveTick = 0x8A009688;
@@ -207,6 +209,11 @@ void StopSlider::paintEvent(QPaintEvent *) {
     }
     painter.setBrush(active);
     painter.drawEllipse(QPointF(thumbX, cy), kThumbRadius, kThumbRadius);
+    if (isEnabled() && hasFocus())
+        paintFocusRing(painter,
+                       QRectF(thumbX - kFocusRingRadius, cy - kFocusRingRadius, 2 * kFocusRingRadius,
+                              2 * kFocusRingRadius),
+                       kFocusRingRadius);
 }
 
 } // namespace quillmint

@@ -8,7 +8,8 @@ namespace quillmint {
 // A horizontal Material slider that stops only at `divisions + 1` evenly spaced values from `minimum` to
 // `maximum`. Its QAbstractSlider value is the stop index (0 to divisions), so no value between stops can
 // ever be set; stopValue() maps it back. Pressing anywhere on the track jumps to the nearest stop, and a
-// bubble above the thumb shows the value as a whole number while the slider is held.
+// bubble above the thumb shows the value as a whole number while the slider is held. The arrow keys move
+// it one stop; keyboard focus shows a dark ring around the thumb.
 class StopSlider : public QAbstractSlider {
     Q_OBJECT
 public:

@@ -1,0 +1,132 @@
+#include "accessible_widgets.h"
+
+#include "chip.h"
+#include "icon_widgets.h"
+#include "snack_bar.h"
+#include "stop_slider.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+#include <optional>
+
+namespace quillmint {
+namespace {
+
+// On or off for a button that switches something; empty for a plain button.
+std::optional<bool> switchState(const QObject *button) {
+    if (const auto *chip = qobject_cast<const Chip *>(button))
+        return chip->isSelected();
+    if (const auto *iconButton = qobject_cast<const IconButton *>(button))
+        return iconButton->switchedOn();
+    return std::nullopt;
+}
+
+class SwitchButtonAccessible : public QAccessibleWidget {
+public:
+    explicit SwitchButtonAccessible(QAbstractButton *button)
+        : QAccessibleWidget(button, QAccessible::CheckBox) {}
+
+    QAccessible::Role role() const override {
+        return switchState(object()) ? QAccessible::CheckBox : QAccessible::Button;
+    }
+
+    QString text(QAccessible::Text type) const override {
+        if (type == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return button()->text();
+        return QAccessibleWidget::text(type);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (const std::optional<bool> on = switchState(object())) {
+            state.checkable = true;
+            state.checked = *on;
+        }
+        state.pressed = button()->isDown();
+        return state;
+    }
+
+    QStringList actionNames() const override {
+        QStringList names;
+        if (widget()->isEnabled())
+            names << (switchState(object()) ? toggleAction() : pressAction());
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &name) override {
+        if (name != toggleAction() && name != pressAction()) {
+            QAccessibleWidget::doAction(name);
+            return;
+        }
+        if (widget()->isEnabled())
+            button()->click();
+    }
+
+private:
+    QAbstractButton *button() const { return static_cast<QAbstractButton *>(widget()); }
+};
+
+class StopSliderAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit StopSliderAccessible(StopSlider *slider)
+        : QAccessibleWidget(slider, QAccessible::Slider) {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text type) const override {
+        if (type == QAccessible::Value)
+            return QString::number(slider()->stopValue());
+        return QAccessibleWidget::text(type);
+    }
+
+    QVariant currentValue() const override { return slider()->stopValue(); }
+    // Moves to the nearest stop, as a press on the track would.
+    void setCurrentValue(const QVariant &value) override { slider()->setStopValue(value.toDouble()); }
+    QVariant minimumValue() const override { return slider()->valueOfStop(slider()->minimum()); }
+    QVariant maximumValue() const override { return slider()->valueOfStop(slider()->maximum()); }
+    QVariant minimumStepSize() const override { return slider()->valueOfStop(1) - slider()->valueOfStop(0); }
+
+private:
+    StopSlider *slider() const { return static_cast<StopSlider *>(widget()); }
+};
+
+bool isClass(const QString &className, const QMetaObject &metaObject) {
+    return className == QLatin1String(metaObject.className());
+}
+
+QAccessibleInterface *createInterface(const QString &className, QObject *object) {
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    auto *widget = static_cast<QWidget *>(object);
+    if (isClass(className, Chip::staticMetaObject) || isClass(className, IconButton::staticMetaObject))
+        return new SwitchButtonAccessible(static_cast<QAbstractButton *>(widget));
+    if (isClass(className, StopSlider::staticMetaObject))
+        return new StopSliderAccessible(static_cast<StopSlider *>(widget));
+    if (isClass(className, SnackBar::staticMetaObject))
+        return new QAccessibleWidget(widget, QAccessible::AlertMessage);
+    return nullptr;
+}
+
+} // namespace
+
+void notifyCheckedChanged(QObject *button) {
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(button, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+void installAccessibleInterfaces() {
+    static const bool installed = [] {
+        QAccessible::installFactory(createInterface);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace quillmint

@@ -1,0 +1,22 @@
+#pragma once
+
+// How the kit's own widgets present themselves to assistive technology where Qt's defaults would mislead:
+// - a chip, or an icon button that switches something, is a check box whose checked state only the screen
+//   sets; its toggle action taps it, so the screen's handler decides (Qt's own button interface would flip
+//   a checkable button behind the handler's back);
+// - the stop slider reports the value at its stop (8, 10, ...), not the stop's index;
+// - a notification bar is an alert, named after its message.
+
+class QObject;
+
+namespace quillmint {
+
+// Registers these interfaces with QAccessible. Call before the first widget is made; calling it again
+// does nothing.
+void installAccessibleInterfaces();
+
+// Tells assistive technology that the checked state of the switch `button` (a chip or an icon button) has
+// changed.
+void notifyCheckedChanged(QObject *button);
+
+} // namespace quillmint
