@@ -75,6 +75,22 @@ std::vector<bool> usedFlags(const PasswordGenerator &generator) {
     return flags;
 }
 
+// The password and `used` flags of a successful generation, to check that a later failure kept them.
+struct KeptState {
+    std::string password;
+    std::vector<bool> used;
+
+    explicit KeptState(const PasswordGenerator &generator)
+        : password(generator.password())
+        , used(usedFlags(generator)) {}
+
+    void expectKeptBy(const PasswordGenerator &generator) const {
+        EXPECT_FALSE(generator.statusGenerated());
+        EXPECT_EQ(generator.password(), password);
+        EXPECT_EQ(usedFlags(generator), used);
+    }
+};
+
 // The characters of `text` once each, in universe order: what the `used` flags must mark.
 std::string inUniverseOrder(std::string_view text) {
     std::string chars;
@@ -578,17 +594,14 @@ TEST_F(GeneratorTest, FailureKeepsThePreviousPasswordAndUsedFlags) {
         generator.reset();
         c.prepare(generator);
         ASSERT_TRUE(generator.statusGenerated());
-        const std::string previous = generator.password();
-        const std::vector<bool> previousUsed = usedFlags(generator);
+        const KeptState kept(generator);
 
         failures = 0;
         random.clear();
         c.fail(generator);
 
-        EXPECT_FALSE(generator.statusGenerated());
+        kept.expectKeptBy(generator);
         EXPECT_EQ(failures, 1);
-        EXPECT_EQ(generator.password(), previous);
-        EXPECT_EQ(usedFlags(generator), previousUsed);
         EXPECT_EQ(availableChars(generator), c.available) << "availability describes the new settings";
         EXPECT_EQ(random.draws(), c.draws);
         EXPECT_EQ(random.sourcesMade, c.draws > 0 ? 1 : 0);
@@ -785,17 +798,14 @@ TEST_F(GeneratorTest, UndrawableLengthsFailAtOnce) {
         SCOPED_TRACE(length);
         generator.setLength(8);
         ASSERT_TRUE(generator.statusGenerated());
-        const std::string previous = generator.password();
-        const std::vector<bool> previousUsed = usedFlags(generator);
+        const KeptState kept(generator);
 
         failures = 0;
         random.clear();
         generator.setLength(length);
 
-        EXPECT_FALSE(generator.statusGenerated());
+        kept.expectKeptBy(generator);
         EXPECT_EQ(failures, 1);
-        EXPECT_EQ(generator.password(), previous);
-        EXPECT_EQ(usedFlags(generator), previousUsed);
         EXPECT_EQ(random.sourcesMade, 0);
         EXPECT_EQ(random.draws(), 0u);
     }
