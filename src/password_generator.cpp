@@ -281,6 +281,7 @@ bool PasswordGenerator::drawPassword(const std::string &candidates, int length, 
     const auto n = static_cast<std::size_t>(length);
     std::string pool = candidates;
     std::string attempt(n, '\0');
+    std::vector<std::size_t> indices(_forbidRepeat ? 0 : n);
     for (int attemptNumber = 0; attemptNumber < kMaxAttempts; ++attemptNumber) {
         if (_forbidRepeat) {
             // The pool stays a permutation of the candidates, so shuffling on from the previous attempt's
@@ -289,8 +290,9 @@ bool PasswordGenerator::drawPassword(const std::string &candidates, int length, 
                 std::swap(pool[i], pool[i + random->uniform(count - i)]);
             attempt.assign(pool, 0, n);
         } else {
+            random->uniformMany(count, indices);
             for (std::size_t i = 0; i < n; ++i)
-                attempt[i] = candidates[random->uniform(count)];
+                attempt[i] = candidates[indices[i]];
         }
         unsigned presentClasses = 0;
         for (char c : attempt)

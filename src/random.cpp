@@ -26,11 +26,19 @@ public:
     SecureRandom(const SecureRandom &) = delete;
     SecureRandom &operator=(const SecureRandom &) = delete;
 
+    std::size_t uniform(std::size_t bound) override { return draw(bound); }
+
+    void uniformMany(std::size_t bound, std::span<std::size_t> out) override {
+        for (std::size_t &index : out)
+            index = draw(bound);
+    }
+
+private:
     // Multiply-and-shift on a 16-bit word (Lemire's method): the high half of word * bound is the index.
     // The products whose low half falls below 65536 mod bound are rejected, which makes every index
     // exactly equally likely; for bounds up to 256 that is under 0.4 % of words, so the branch is almost
     // never taken and no division is done on the common path.
-    std::size_t uniform(std::size_t bound) override {
+    std::size_t draw(std::size_t bound) {
         const auto range = static_cast<std::uint32_t>(bound);
         std::uint32_t product = nextWord() * range;
         if ((product & 0xFFFFu) < range) {
@@ -41,7 +49,6 @@ public:
         return product >> 16;
     }
 
-private:
     std::uint32_t nextWord() {
         if (_position == _buffer.size())
             refill();

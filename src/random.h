@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <span>
 
 namespace quillmint {
 
@@ -14,6 +15,13 @@ public:
 
     // A uniformly distributed integer in [0, bound). `bound` is at least 1 and at most 256.
     virtual std::size_t uniform(std::size_t bound) = 0;
+
+    // Fills `out` with independent integers, each as uniform() would draw it: one call per attempt rather
+    // than one per character. The default asks uniform() for each.
+    virtual void uniformMany(std::size_t bound, std::span<std::size_t> out) {
+        for (std::size_t &index : out)
+            index = uniform(bound);
+    }
 };
 
 // Makes a fresh source, or returns nullptr when no secure source can be had.
