@@ -19,7 +19,7 @@ SnackBarHost::SnackBarHost(QWidget *area)
 void SnackBarHost::show(SnackBar *bar) {
     hideCurrent();
     _current = bar;
-    bar->setParent(_area);
+    bar->setParent(_area->parentWidget() ? _area->parentWidget() : _area);
     connect(bar, &SnackBar::dismissRequested, this, [this, bar] {
         if (_current == bar)
             hideCurrent();
@@ -47,12 +47,14 @@ void SnackBarHost::hideCurrent() {
 void SnackBarHost::place() {
     if (!_current)
         return;
-    const int height = _current->heightForWidth(_area->width());
-    _current->setGeometry(0, _area->height() - height, _area->width(), height);
+    // The area's rectangle in the coordinates of the bar's parent.
+    const QRect area = _current->parentWidget() == _area ? _area->rect() : _area->geometry();
+    const int height = _current->heightForWidth(area.width());
+    _current->setGeometry(area.left(), area.bottom() + 1 - height, area.width(), height);
 }
 
 bool SnackBarHost::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == _area && event->type() == QEvent::Resize)
+    if (watched == _area && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         place();
     return QObject::eventFilter(watched, event);
 }

@@ -14,7 +14,9 @@ class SnackBar;
 class SnackBarHost : public QObject {
     Q_OBJECT
 public:
-    // Bars are laid over the bottom of `area`, full width.
+    // Bars are laid over the bottom of `area`, full width. They are children of the area's parent, when it
+    // has one, rather than of the area itself: a scroll area shows assistive technology only its viewport
+    // and scroll bars, which would hide the bars from a screen reader walking the window.
     explicit SnackBarHost(QWidget *area);
 
     // Takes ownership of `bar`.

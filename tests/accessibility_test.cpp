@@ -358,6 +358,17 @@ TEST_F(AccessibilityTest, TheTableDescribesWhatItShows) {
         << "after a failure the kept password's characters are still in use";
 }
 
+// Whether `target` is found by walking the accessible children from `node`, as a screen reader reviews a
+// window.
+bool reachable(QAccessibleInterface *node, QAccessibleInterface *target) {
+    if (node == target)
+        return true;
+    for (int i = 0; node && i < node->childCount(); ++i)
+        if (reachable(node->child(i), target))
+            return true;
+    return false;
+}
+
 // Qt passes the alert that a shown bar raises on only while a platform's assistive technology bridge is
 // active, which it never is offscreen; what a screen reader reads from the bar is checked instead.
 TEST_F(AccessibilityTest, ANotificationIsAnAlertNamedAfterItsMessage) {
@@ -377,6 +388,8 @@ TEST_F(AccessibilityTest, ANotificationIsAnAlertNamedAfterItsMessage) {
         EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
         EXPECT_EQ(alert->text(QAccessible::Name), QString::fromUtf8(notification.message));
         EXPECT_FALSE(alert->state().invisible);
+        EXPECT_TRUE(reachable(QAccessible::queryAccessibleInterface(page->window()), alert))
+            << "the bar must not hide inside the scroll area, which lists only its viewport";
     }
 }
 

@@ -716,7 +716,9 @@ private:
             SnackBar *bar = visible.front();
             if (bar != _page->snackBarHost().current())
                 problem("a bar is visible that the host no longer holds");
-            if (bar->width() != _body->width() || bar->geometry().bottom() != _body->height() - 1)
+            const QRect body(_body->mapTo(_body->window(), QPoint()), _body->size());
+            const QRect shown(bar->mapTo(bar->window(), QPoint()), bar->size());
+            if (shown.width() != body.width() || shown.bottom() != body.bottom())
                 problem("the bar does not span the bottom of the body after a resize");
         }
 
