@@ -59,13 +59,20 @@ std::array<int, 4> classCounts(std::string_view text) {
     return counts;
 }
 
-// The characters whose records are marked available, in universe order.
-std::string availableChars(const PasswordGenerator &generator) {
+// The characters whose records have `flag` set, in universe order.
+std::string charsWith(const PasswordGenerator &generator, bool CharStatus::*flag) {
     std::string chars;
     for (const CharStatus &status : generator.charList())
-        if (status.available)
+        if (status.*flag)
             chars += status.c;
     return chars;
+}
+
+std::string availableChars(const PasswordGenerator &generator) {
+    return charsWith(generator, &CharStatus::available);
+}
+std::string usedChars(const PasswordGenerator &generator) {
+    return charsWith(generator, &CharStatus::used);
 }
 
 std::vector<bool> usedFlags(const PasswordGenerator &generator) {
@@ -97,14 +104,6 @@ std::string inUniverseOrder(std::string_view text) {
     for (char c : kUniverse)
         if (text.find(c) != std::string_view::npos)
             chars += c;
-    return chars;
-}
-
-std::string usedChars(const PasswordGenerator &generator) {
-    std::string chars;
-    for (const CharStatus &status : generator.charList())
-        if (status.used)
-            chars += status.c;
     return chars;
 }
 
