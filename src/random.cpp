@@ -14,14 +14,27 @@ bool sodiumReady() {
     return ready;
 }
 
+// For every bound from 1 to 256, how many of the 256 values of a byte must be rejected so that an index
+// drawn from one byte is exactly uniform: 256 mod bound.
+constexpr std::array<std::uint8_t, 257> kByteRejections = [] {
+    std::array<std::uint8_t, 257> rejections{};
+    for (unsigned bound = 1; bound <= 256; ++bound)
+        rejections[bound] = static_cast<std::uint8_t>(256 % bound);
+    return rejections;
+}();
+
+// A byte is enough when at most 8 of its 256 values are rejected (as for 64 or 84 candidates); otherwise
+// (80 rejected values for 88 candidates) a 16-bit word keeps rejections rare.
+constexpr unsigned kMaxByteRejections = 8;
+
 // Key stream of ChaCha20 under a random key from the operating system, refilled block by block with a
-// fresh nonce each time, and read two bytes at a time.
+// fresh nonce each time.
 class SecureRandom final : public RandomSource {
 public:
     SecureRandom() { randombytes_buf(_key.data(), _key.size()); }
     ~SecureRandom() override {
         sodium_memzero(_key.data(), _key.size());
-        sodium_memzero(_buffer.data(), sizeof _buffer);
+        sodium_memzero(_buffer.data(), _buffer.size());
     }
     SecureRandom(const SecureRandom &) = delete;
     SecureRandom &operator=(const SecureRandom &) = delete;
@@ -34,25 +47,36 @@ public:
     }
 
 private:
-    // Multiply-and-shift on a 16-bit word (Lemire's method): the high half of word * bound is the index.
-    // The products whose low half falls below 65536 mod bound are rejected, which makes every index
-    // exactly equally likely; for bounds up to 256 that is under 0.4 % of words, so the branch is almost
-    // never taken and no division is done on the common path.
+    // Multiply-and-shift (Lemire's method): the high bits of value * bound are the index. The products
+    // whose low bits fall below 2^bits mod bound are rejected, which makes every index exactly equally
+    // likely.
     std::size_t draw(std::size_t bound) {
         const auto range = static_cast<std::uint32_t>(bound);
-        std::uint32_t product = nextWord() * range;
-        if ((product & 0xFFFFu) < range) {
+        const std::uint32_t byteRejections = kByteRejections[bound];
+        if (byteRejections <= kMaxByteRejections) {
+            std::uint32_t product = next<8>() * range;
+            while ((product & 0xFFu) < byteRejections)
+                product = next<8>() * range;
+            return product >> 8;
+        }
+        std::uint32_t product = next<16>() * range;
+        if ((product & 0xFFFFu) < range) { // rare: under 0.4 % of words
             const std::uint32_t threshold = (0x10000u - range) % range;
             while ((product & 0xFFFFu) < threshold)
-                product = nextWord() * range;
+                product = next<16>() * range;
         }
         return product >> 16;
     }
 
-    std::uint32_t nextWord() {
-        if (_position == _buffer.size())
+    template <unsigned Bits> std::uint32_t next() {
+        constexpr std::size_t bytes = Bits / 8;
+        if (_position + bytes > _buffer.size())
             refill();
-        return _buffer[_position++];
+        std::uint32_t value = _buffer[_position];
+        if constexpr (bytes == 2)
+            value |= std::uint32_t{_buffer[_position + 1]} << 8;
+        _position += bytes;
+        return value;
     }
 
     void refill() {
@@ -60,14 +84,12 @@ private:
         for (std::size_t i = 0; i < nonce.size(); ++i)
             nonce[i] = static_cast<unsigned char>(_blocksUsed >> (8 * i));
         ++_blocksUsed;
-        // Any byte order of the key stream is as random as any other.
-        crypto_stream_chacha20(reinterpret_cast<unsigned char *>(_buffer.data()), sizeof _buffer,
-                               nonce.data(), _key.data());
+        crypto_stream_chacha20(_buffer.data(), _buffer.size(), nonce.data(), _key.data());
         _position = 0;
     }
 
     std::array<unsigned char, crypto_stream_chacha20_KEYBYTES> _key{};
-    std::array<std::uint16_t, 2048> _buffer{};
+    std::array<unsigned char, 4096> _buffer{};
     std::size_t _position = _buffer.size();
     std::uint64_t _blocksUsed = 0;
 };

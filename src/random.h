@@ -27,9 +27,9 @@ public:
 // Makes a fresh source, or returns nullptr when no secure source can be had.
 using RandomSourceFactory = std::function<std::unique_ptr<RandomSource>()>;
 
-// The secure source: a ChaCha20 key stream keyed from the operating system's entropy (libsodium), read
-// sixteen bits at a time with rejection so that every index is exactly uniform. Returns nullptr when
-// libsodium cannot be initialised.
+// The secure source: a ChaCha20 key stream keyed from the operating system's entropy (libsodium), read a
+// byte or a 16-bit word per index, with rejection so that every index is exactly uniform. Returns nullptr
+// when libsodium cannot be initialised.
 std::unique_ptr<RandomSource> makeSecureRandom();
 
 } // namespace quillmint
