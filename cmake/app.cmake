@@ -7,24 +7,24 @@ find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets Test)
 set(CMAKE_AUTOMOC ON)
 
 add_library(quillmint_app STATIC
-  src/accessible_widgets.cpp
+  src/widgets/accessible_widgets.cpp
   src/char_table.cpp
-  src/chip.cpp
+  src/widgets/chip.cpp
   src/clipboard.cpp
-  src/flow_layout.cpp
+  src/widgets/flow_layout.cpp
   src/fonts.cpp
   src/home_page.cpp
-  src/icon_widgets.cpp
-  src/keyboard_focus.cpp
-  src/material_button.cpp
-  src/outlined_field.cpp
-  src/page_frame.cpp
-  src/snack_bar.cpp
-  src/snack_bar_host.cpp
-  src/stop_slider.cpp
+  src/widgets/icon_widgets.cpp
+  src/widgets/keyboard_focus.cpp
+  src/widgets/material_button.cpp
+  src/widgets/outlined_field.cpp
+  src/widgets/page_frame.cpp
+  src/widgets/snack_bar.cpp
+  src/widgets/snack_bar_host.cpp
+  src/widgets/stop_slider.cpp
   src/ui.cpp
 )
-target_include_directories(quillmint_app PUBLIC src)
+target_include_directories(quillmint_app PUBLIC src src/widgets)
 target_link_libraries(quillmint_app PUBLIC quillmint_core Qt6::Widgets)
 if(APPLE)
   # Marks copied passwords as concealed on the macOS pasteboard.
