@@ -15,7 +15,7 @@ add_library(quillmint_app STATIC
   src/fonts.cpp
   src/home_page.cpp
   src/widgets/icon_widgets.cpp
-  src/widgets/keyboard_focus.cpp
+  src/widgets/focus_ring.cpp
   src/widgets/material_button.cpp
   src/widgets/outlined_field.cpp
   src/widgets/page_frame.cpp

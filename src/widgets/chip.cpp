@@ -1,7 +1,7 @@
 #include "chip.h"
 
 #include "accessible_widgets.h"
-#include "keyboard_focus.h"
+#include "focus_ring.h"
 #include "ui.h"
 
 #include <QEvent>

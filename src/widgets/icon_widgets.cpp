@@ -1,7 +1,7 @@
 #include "icon_widgets.h"
 
 #include "accessible_widgets.h"
-#include "keyboard_focus.h"
+#include "focus_ring.h"
 
 #include <QKeyEvent>
 #include <QPainter>

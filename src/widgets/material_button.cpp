@@ -1,6 +1,6 @@
 #include "material_button.h"
 
-#include "keyboard_focus.h"
+#include "focus_ring.h"
 
 #include <QKeyEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "stop_slider.h"
 
-#include "keyboard_focus.h"
+#include "focus_ring.h"
 #include "ui.h"
 
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "keyboard_focus.h"
+#include "focus_ring.h"
 
 #include <QKeyEvent>
 #include <QPainter>
