@@ -1,10 +1,10 @@
 // The strength readout, keyboard use of every control, and what assistive technology reads, driven offscreen.
 #include "home_page.h"
-#include "outlined_field.h"
 #include "password_generator.h"
-#include "snack_bar.h"
-#include "snack_bar_host.h"
 #include "ui_test_support.h"
+#include "widgets/outlined_field.h"
+#include "widgets/snack_bar.h"
+#include "widgets/snack_bar_host.h"
 
 #include <gtest/gtest.h>
 
@@ -172,13 +172,23 @@ TEST_F(AccessibilityTest, SpaceReturnAndEnterPressEveryButton) {
                 {Qt::Key_Return, Qt::NoModifier},
                 {Qt::Key_Enter, Qt::KeypadModifier}};
     // The reset button goes last: it leaves custom.
-    for (const char *name : {"copyButton", "generateButton", "forbidExcludesButton", "resetButton"}) {
+    for (const char *name : {"copyButton", "generateButton", "digitToggle", "forbidExcludesButton",
+                             "forbidRepeatToggle", "resetButton"}) {
         auto *button = find<QAbstractButton>(name);
         for (const auto &key : keys) {
             QSignalSpy clicks(button, &QAbstractButton::clicked);
             press(name, key.key, key.modifiers);
             EXPECT_EQ(clicks.count(), 1) << name << " " << key.key;
         }
+    }
+    // A notification bar's "×" dismisses the bar from the keyboard too.
+    for (const auto &key : keys) {
+        click("copyButton");
+        SnackBar *bar = page->snackBarHost().current();
+        ASSERT_NE(bar, nullptr);
+        bar->action()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(bar->action(), key.key, key.modifiers);
+        EXPECT_EQ(page->snackBarHost().current(), nullptr) << key.key;
     }
 }
 

@@ -71,13 +71,7 @@ void FlowLayout::setGeometry(const QRect &rect) {
     layOut(contentsRect(), true);
 }
 
-int FlowLayout::usedWidth(int width) const {
-    int used = 0;
-    layOut(QRect(0, 0, width, 0), false, &used);
-    return used;
-}
-
-int FlowLayout::layOut(const QRect &rect, bool apply, int *usedWidth) const {
+int FlowLayout::layOut(const QRect &rect, bool apply) const {
     struct Placed {
         QLayoutItem *item;
         int x;
@@ -111,8 +105,6 @@ int FlowLayout::layOut(const QRect &rect, bool apply, int *usedWidth) const {
     int widest = 0;
     for (const Run &run : runs)
         widest = qMax(widest, run.width);
-    if (usedWidth)
-        *usedWidth = widest;
 
     int y = 0;
     bool first = true;

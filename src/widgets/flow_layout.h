@@ -29,13 +29,9 @@ public:
     QSize minimumSize() const override;
     void setGeometry(const QRect &rect) override;
 
-    // The width of the widest run when laid out `width` wide (without margins).
-    int usedWidth(int width) const;
-
 private:
-    // Lays out within `rect`; moves the items only when `apply` is set. Returns the height used and, in
-    // `usedWidth`, the width of the widest run.
-    int layOut(const QRect &rect, bool apply, int *usedWidth = nullptr) const;
+    // Lays out within `rect`; moves the items only when `apply` is set. Returns the height used.
+    int layOut(const QRect &rect, bool apply) const;
 
     QList<QLayoutItem *> _items;
     int _horizontalSpacing;

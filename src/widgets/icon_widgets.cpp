@@ -1,9 +1,7 @@
 #include "icon_widgets.h"
 
 #include "accessible_widgets.h"
-#include "focus_ring.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 
 namespace quillmint {
@@ -23,13 +21,10 @@ void IconView::paintEvent(QPaintEvent *) {
 }
 
 IconButton::IconButton(Icon icon, const QColor &color, QWidget *parent)
-    : QAbstractButton(parent)
+    : Pressable(parent)
     , _icon(icon)
     , _color(color) {
     setFixedSize(kSize, kSize);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-    setAttribute(Qt::WA_Hover);
 }
 
 void IconButton::setIcon(Icon icon) {
@@ -53,25 +48,11 @@ void IconButton::setSwitchedOn(bool on) {
     notifyCheckedChanged(this);
 }
 
-void IconButton::keyPressEvent(QKeyEvent *event) {
-    if (isEnterKey(*event)) {
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
-}
-
 void IconButton::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (isEnabled() && (isDown() || hasFocus() || underMouse())) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, isDown() ? 30 : 15));
-        painter.drawEllipse(rect());
-    }
     paintIcon(painter, rect(), _icon, _color, kIconSize);
-    if (isEnabled() && hasFocus())
-        paintFocusRing(painter, rect(), kSize / 2.0);
+    paintInteraction(painter, rect(), kSize / 2.0, _color);
 }
 
 } // namespace quillmint

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui.h"
+#include "icon.h"
+#include "pressable.h"
 
-#include <QAbstractButton>
 #include <QWidget>
 
 #include <optional>
@@ -29,13 +29,13 @@ private:
 };
 
 // A round, flat button that shows one icon glyph (24 pixels in a 48-pixel touch target). Icon and colour
-// are set from outside on every redraw. Space, Return and Enter press it; keyboard focus shows a dark ring.
+// are set from outside on every redraw.
 // A button that switches something on or off says which through its icon; setSwitchedOn tells assistive
 // technology too, which then reads the button as a check box.
-class IconButton : public QAbstractButton {
+class IconButton : public Pressable {
     Q_OBJECT
 public:
-    static constexpr int kSize = 48;
+    static constexpr int kSize = kMinimumTouchTarget;
     static constexpr int kIconSize = 24;
 
     explicit IconButton(Icon icon, const QColor &color, QWidget *parent = nullptr);
@@ -52,7 +52,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     Icon _icon;

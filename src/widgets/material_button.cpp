@@ -1,8 +1,5 @@
 #include "material_button.h"
 
-#include "focus_ring.h"
-
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -20,14 +17,11 @@ constexpr int kShadowHeight = 2;
 } // namespace
 
 MaterialButton::MaterialButton(Icon icon, const QString &label, const QColor &fill, QWidget *parent)
-    : QAbstractButton(parent)
+    : Pressable(parent)
     , _icon(icon)
     , _fill(fill) {
     setText(label);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAttribute(Qt::WA_Hover);
 }
 
 QSize MaterialButton::sizeHint() const {
@@ -40,26 +34,6 @@ QSize MaterialButton::minimumSizeHint() const {
     return sizeHint();
 }
 
-void MaterialButton::enterEvent(QEnterEvent *event) {
-    _hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void MaterialButton::leaveEvent(QEvent *event) {
-    _hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
-void MaterialButton::keyPressEvent(QKeyEvent *event) {
-    if (isEnterKey(*event)) {
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
-}
-
 void MaterialButton::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -70,26 +44,14 @@ void MaterialButton::paintEvent(QPaintEvent *) {
         for (int i = kShadowHeight; i >= 1; --i) {
             QPainterPath shadow;
             shadow.addRoundedRect(box.translated(0, i), kRadius, kRadius);
-            painter.fillPath(shadow, QColor(0, 0, 0, 40 / i));
+            painter.fillPath(shadow, theme::tint(theme::kShadow, theme::kButtonShadowAlpha / i));
         }
     }
 
     QPainterPath path;
     path.addRoundedRect(box, kRadius, kRadius);
-    QColor fillColor = isEnabled() ? _fill : QColor(0, 0, 0, 0x1F);
-    painter.fillPath(path, fillColor);
-    const QColor foreground = isEnabled() ? QColor(Qt::white) : QColor::fromRgba(colors::black38);
-    if (isEnabled()) {
-        int overlay = 0;
-        if (isDown())
-            overlay = 61;
-        else if (hasFocus())
-            overlay = 61;
-        else if (_hovered)
-            overlay = 20;
-        if (overlay > 0)
-            painter.fillPath(path, QColor(255, 255, 255, overlay));
-    }
+    painter.fillPath(path, isEnabled() ? _fill : theme::tint(theme::kBlack, theme::kSubtleFillAlpha));
+    const QColor foreground = QColor::fromRgba(isEnabled() ? theme::kOnPrimary : theme::kDisabled);
 
     const int textWidth = fontMetrics().horizontalAdvance(text());
     const int contentWidth = kIconSize + kIconGap + textWidth;
@@ -99,8 +61,7 @@ void MaterialButton::paintEvent(QPaintEvent *) {
     painter.setFont(font());
     painter.drawText(QRectF(left + kIconSize + kIconGap, box.top(), textWidth + 1, box.height()),
                      Qt::AlignVCenter | Qt::AlignLeft, text());
-    if (isEnabled() && hasFocus())
-        paintFocusRing(painter, box, kRadius);
+    paintInteraction(painter, box, kRadius, foreground);
 }
 
 } // namespace quillmint

@@ -1,15 +1,13 @@
 #pragma once
 
-#include "ui.h"
-
-#include <QAbstractButton>
+#include "icon.h"
+#include "pressable.h"
 
 namespace quillmint {
 
 // A raised button in the Material look: a filled rounded rectangle with a soft shadow, an icon glyph and a
-// label in white, at least 120 x 56. Hover, focus and press lighten the fill; keyboard focus also shows a
-// dark ring. Space, Return and Enter press it.
-class MaterialButton : public QAbstractButton {
+// label in white, at least 120 x 56.
+class MaterialButton : public Pressable {
     Q_OBJECT
 public:
     static constexpr int kMinimumWidth = 120;
@@ -25,14 +23,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     Icon _icon;
     QColor _fill;
-    bool _hovered = false;
 };
 
 } // namespace quillmint

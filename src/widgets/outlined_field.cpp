@@ -1,7 +1,7 @@
 #include "outlined_field.h"
 
 #include "icon_widgets.h"
-#include "ui.h"
+#include "theme.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -15,9 +15,8 @@ constexpr int kLabelPixelSize = 16;
 constexpr int kFloatingLabelPixelSize = 12;
 constexpr int kLabelGap = 4;
 constexpr qreal kRadius = 4;
-constexpr QRgb kBorderColor = 0x61000000;
-constexpr QRgb kHoverBorderColor = 0xDD000000;
-constexpr QRgb kLabelColor = 0x99000000;
+// The trailing button's touch target reaches this far into the padding between text and border.
+constexpr int kTrailingOverlap = 4;
 
 } // namespace
 
@@ -62,12 +61,12 @@ bool OutlinedField::labelFloats() const {
 
 QColor OutlinedField::borderColor() const {
     if (!isEnabled())
-        return QColor::fromRgba(kBorderColor);
+        return QColor::fromRgba(theme::kOutline);
     if (_lineEdit->hasFocus())
-        return QColor::fromRgba(colors::teal);
+        return QColor::fromRgba(theme::kPrimary);
     if (underMouse())
-        return QColor::fromRgba(kHoverBorderColor);
-    return QColor::fromRgba(kBorderColor);
+        return QColor::fromRgba(theme::kHoveredOutline);
+    return QColor::fromRgba(theme::kOutline);
 }
 
 void OutlinedField::resizeEvent(QResizeEvent *) {
@@ -80,10 +79,12 @@ void OutlinedField::place() {
     const int lineHeight = _lineEdit->sizeHint().height();
     const int boxHeight = height() - top;
     _lineEdit->setGeometry(kPaddingHorizontal, top + (boxHeight - lineHeight) / 2,
-                           width() - 2 * kPaddingHorizontal - trailingWidth + (trailingWidth ? 4 : 0),
+                           width() - 2 * kPaddingHorizontal - trailingWidth +
+                               (trailingWidth ? kTrailingOverlap : 0),
                            lineHeight);
     if (_trailing)
-        _trailing->move(width() - IconButton::kSize - 4, top + (boxHeight - IconButton::kSize) / 2);
+        _trailing->move(width() - IconButton::kSize - kTrailingOverlap,
+                        top + (boxHeight - IconButton::kSize) / 2);
 }
 
 bool OutlinedField::eventFilter(QObject *watched, QEvent *event) {
@@ -125,9 +126,9 @@ void OutlinedField::paintEvent(QPaintEvent *) {
                            .adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2);
 
     QFont labelFont = font();
-    QColor labelColor = QColor::fromRgba(!isEnabled() ? colors::black38
-                                         : focused    ? colors::teal
-                                                      : kLabelColor);
+    QColor labelColor = QColor::fromRgba(!isEnabled() ? theme::kDisabled
+                                         : focused    ? theme::kPrimary
+                                                      : theme::kSecondaryText);
     const bool floats = labelFloats();
     labelFont.setPixelSize(floats ? kFloatingLabelPixelSize : kLabelPixelSize);
     const QFontMetricsF labelMetrics(labelFont);

@@ -24,11 +24,6 @@ public:
     QString label() const { return _label; }
     // Adds the trailing icon button (once) and returns it.
     IconButton *addTrailingButton(IconButton *button);
-    IconButton *trailingButton() const { return _trailing; }
-
-    // The colour of the border in the current state.
-    QColor borderColor() const;
-    bool labelFloats() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -42,6 +37,10 @@ protected:
 
 private:
     void place();
+    // The colour of the border in the current state.
+    QColor borderColor() const;
+    // Whether the label sits on the top border rather than inside the box.
+    bool labelFloats() const;
 
     QString _label;
     int _preferredWidth;

@@ -14,10 +14,10 @@ PageFrame::PageFrame(QWidget *body, QWidget *parent)
 
 int PageFrame::paddingFor(int width) {
     if (width > 840)
-        return 24;
+        return kWidePadding;
     if (width > 600)
-        return 18;
-    return 12;
+        return kMediumPadding;
+    return kNarrowPadding;
 }
 
 int PageFrame::padding() const {
@@ -44,13 +44,13 @@ int PageFrame::heightForWidth(int width) const {
 }
 
 QSize PageFrame::sizeHint() const {
-    const int width = kMaxContentWidth + 2 * paddingFor(kMaxContentWidth + 48);
+    const int width = kMaxContentWidth + 2 * kWidePadding;
     return {width, heightForWidth(width)};
 }
 
 QSize PageFrame::minimumSizeHint() const {
     const int minimumContent = _content ? _content->minimumSizeHint().width() : 0;
-    return {minimumContent + 2 * 12, 0};
+    return {minimumContent + 2 * kNarrowPadding, 0};
 }
 
 QRect PageFrame::contentRect() const {

@@ -12,6 +12,9 @@ class PageFrame : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kMaxContentWidth = 960;
+    static constexpr int kWidePadding = 24;
+    static constexpr int kMediumPadding = 18;
+    static constexpr int kNarrowPadding = 12;
 
     PageFrame(QWidget *body, QWidget *parent = nullptr);
 
@@ -21,7 +24,6 @@ public:
 
     // Takes ownership of the content box.
     void setContent(QWidget *content);
-    QWidget *content() const { return _content; }
     int padding() const;
     // Where the content box goes at the current size.
     QRect contentRect() const;

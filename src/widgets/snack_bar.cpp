@@ -1,8 +1,8 @@
 #include "snack_bar.h"
 
 #include "icon_widgets.h"
+#include "pressable.h"
 
-#include <QAbstractButton>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -15,36 +15,31 @@ constexpr int kPaddingVertical = 14;
 constexpr int kIconSize = 24;
 constexpr int kIconGap = 4;
 constexpr int kActionGap = 8;
-constexpr QRgb kMessageColor = 0xFFFFFFFF;
-// The action's colour, the theme's secondary teal, lightened to read well on the dark bar.
-constexpr QRgb kActionColor = 0xFF64FFDA;
+constexpr qreal kRadius = 4;
 
 // The flat text button of the bar's action.
-class ActionButton : public QAbstractButton {
+class ActionButton : public Pressable {
 public:
     explicit ActionButton(const QString &label, QWidget *parent)
-        : QAbstractButton(parent) {
+        : Pressable(parent) {
         setText(label);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::TabFocus);
-        setAttribute(Qt::WA_Hover);
+        setFocusRingColor(QColor::fromRgba(theme::kOnSnackBar));
         QFont bigger = font();
         bigger.setPixelSize(20);
         setFont(bigger);
     }
-    QSize sizeHint() const override { return {qMax(48, fontMetrics().horizontalAdvance(text()) + 16), 36}; }
+    QSize sizeHint() const override {
+        return {qMax(kMinimumTouchTarget, fontMetrics().horizontalAdvance(text()) + 16), 36};
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        if (isDown() || hasFocus() || underMouse()) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(255, 255, 255, isDown() ? 50 : 25));
-            painter.drawRoundedRect(rect(), 4, 4);
-        }
-        painter.setPen(QColor::fromRgba(kActionColor));
+        const QColor color = QColor::fromRgba(theme::kSnackBarAction);
+        painter.setPen(color);
         painter.drawText(rect(), Qt::AlignCenter, text());
+        paintInteraction(painter, rect(), kRadius, color);
     }
 };
 
@@ -127,8 +122,8 @@ void SnackBar::resizeEvent(QResizeEvent *) {
 
 void SnackBar::paintEvent(QPaintEvent *) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgba(kBackground));
-    painter.setPen(QColor::fromRgba(kMessageColor));
+    painter.fillRect(rect(), QColor::fromRgba(theme::kSnackBarBackground));
+    painter.setPen(QColor::fromRgba(theme::kOnSnackBar));
     painter.setFont(font());
     const QStringList lines = displayedLines();
     const int textHeight = static_cast<int>(lines.size()) * lineHeight();

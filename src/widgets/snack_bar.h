@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui.h"
+#include "icon.h"
 
 #include <QWidget>
 
@@ -20,7 +20,6 @@ public:
     static constexpr std::chrono::milliseconds kDuration{2000};
     static constexpr int kMaxLines = 10;
     static constexpr int kMinimumHeight = 48;
-    static constexpr QRgb kBackground = 0xFF323232;
 
     SnackBar(Icon icon, const QColor &iconColor, const QString &message, QWidget *parent = nullptr);
 

@@ -1,7 +1,7 @@
 #include "stop_slider.h"
 
 #include "focus_ring.h"
-#include "ui.h"
+#include "theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,10 +19,6 @@ constexpr double kThumbRadius = 10;
 constexpr double kHaloRadius = 24;
 constexpr double kTickRadius = 1;
 constexpr double kFocusRingRadius = kThumbRadius + 4; // the ring's outer edge, clear of the thumb
-constexpr QRgb kInactiveTrack = 0x3D009688;
-constexpr QRgb kActiveTick = 0x8AFFFFFF;
-constexpr QRgb kInactiveTick = 0x8A009688;
-constexpr QRgb kHalo = 0x1F009688;
 
 // The value indicator: a teal pin-shaped bubble with the value in white. It lives in the slider's window
 // so that it may rise above the slider's own area.
@@ -59,8 +55,8 @@ protected:
         tip.lineTo(r, kHeight);
         tip.lineTo(r + r * 0.7, r + r * 0.7);
         tip.closeSubpath();
-        painter.fillPath(pin.united(tip), QColor::fromRgba(colors::teal));
-        painter.setPen(Qt::white);
+        painter.fillPath(pin.united(tip), QColor::fromRgba(theme::kPrimary));
+        painter.setPen(QColor::fromRgba(theme::kOnPrimary));
         painter.drawText(QRectF(0, 0, kWidth, kWidth), Qt::AlignCenter, _text);
     }
 
@@ -70,10 +66,11 @@ private:
 
 } // namespace
 
-StopSlider::StopSlider(double minimum, double maximum, int divisions, QWidget *parent)
+StopSlider::StopSlider(double minimum, double maximum, int divisions, int preferredWidth, QWidget *parent)
     : QAbstractSlider(parent)
     , _minimum(minimum)
-    , _maximum(maximum) {
+    , _maximum(maximum)
+    , _preferredWidth(preferredWidth) {
     setOrientation(Qt::Horizontal);
     setRange(0, divisions);
     setSingleStep(1);
@@ -119,10 +116,11 @@ int StopSlider::stopAt(double x) const {
 }
 
 QSize StopSlider::sizeHint() const {
-    return {360, kHeight};
+    return {qMax(_preferredWidth, minimumSizeHint().width()), kHeight};
 }
 QSize StopSlider::minimumSizeHint() const {
-    return {static_cast<int>(2 * kTrackInset) + 48, kHeight};
+    // Room for the thumb's halo at both ends and a track at least as long as the halo is wide.
+    return {static_cast<int>(4 * kHaloRadius), kHeight};
 }
 
 void StopSlider::mousePressEvent(QMouseEvent *event) {
@@ -189,22 +187,23 @@ void StopSlider::paintEvent(QPaintEvent *) {
     painter.setRenderHint(QPainter::Antialiasing);
     const double cy = height() / 2.0;
     const double thumbX = xOfStop(value());
-    const QColor active = QColor::fromRgba(isEnabled() ? colors::teal : colors::black38);
+    const QColor active = QColor::fromRgba(isEnabled() ? theme::kPrimary : theme::kDisabled);
 
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(kInactiveTrack));
+    painter.setBrush(theme::tint(theme::kPrimary, theme::kInactiveTrackAlpha));
     painter.drawRoundedRect(QRectF(thumbX, cy - kTrackHeight / 2, trackRight() - thumbX, kTrackHeight), 2, 2);
     painter.setBrush(active);
     painter.drawRoundedRect(QRectF(trackLeft(), cy - kTrackHeight / 2, thumbX - trackLeft(), kTrackHeight), 2,
                             2);
 
     for (int stop = 0; stop <= maximum(); ++stop) {
-        painter.setBrush(QColor::fromRgba(stop <= value() ? kActiveTick : kInactiveTick));
+        painter.setBrush(
+            theme::tint(stop <= value() ? theme::kOnPrimary : theme::kPrimary, theme::kTickAlpha));
         painter.drawEllipse(QPointF(xOfStop(stop), cy), kTickRadius, kTickRadius);
     }
 
     if (isSliderDown() || hasFocus()) {
-        painter.setBrush(QColor::fromRgba(kHalo));
+        painter.setBrush(theme::tint(theme::kPrimary, theme::kHaloAlpha));
         painter.drawEllipse(QPointF(thumbX, cy), kHaloRadius, kHaloRadius);
     }
     painter.setBrush(active);

@@ -15,7 +15,8 @@ class StopSlider : public QAbstractSlider {
 public:
     static constexpr int kHeight = 48;
 
-    StopSlider(double minimum, double maximum, int divisions, QWidget *parent = nullptr);
+    // `preferredWidth` is the width the slider asks for; it takes whatever its row gives it.
+    StopSlider(double minimum, double maximum, int divisions, int preferredWidth, QWidget *parent = nullptr);
 
     double stopValue() const;
     // Moves to the stop nearest `value`.
@@ -45,6 +46,7 @@ private:
 
     double _minimum;
     double _maximum;
+    int _preferredWidth;
     QPointer<QWidget> _bubble;
 };
 
