@@ -2,7 +2,8 @@
 // measured the same way in the same run) and redraw steps as a user causes them.
 #include "fonts.h"
 #include "home_page.h"
-#include "stop_slider.h"
+#include "my_app.h"
+#include "widgets/stop_slider.h"
 
 #include <benchmark/benchmark.h>
 

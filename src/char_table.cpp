@@ -34,8 +34,8 @@ void CharTable::setCells(const std::vector<CharStatus> &cells) {
 
 QColor CharTable::cellColor(const CharStatus &status) {
     if (status.used)
-        return QColor::fromRgba(status.available ? colors::yellow : colors::pink);
-    return QColor::fromRgba(status.available ? colors::white : colors::transparent);
+        return QColor::fromRgba(status.available ? theme::kYellow : theme::kPink);
+    return QColor::fromRgba(status.available ? theme::kWhite : theme::kTransparent);
 }
 
 QSize CharTable::cellSize() const {
@@ -95,9 +95,9 @@ void CharTable::changeEvent(QEvent *event) {
 
 void CharTable::paintEvent(QPaintEvent *) {
     QPainter painter(this);
-    painter.fillRect(panelRect(), QColor::fromRgba(kPanelColor));
+    painter.fillRect(panelRect(), QColor::fromRgba(theme::kTablePanel));
     painter.setFont(font());
-    painter.setPen(QColor::fromRgba(colors::black));
+    painter.setPen(QColor::fromRgba(theme::kBlack));
     for (int i = 0; i < static_cast<int>(_cells.size()); ++i) {
         const QRect cell = cellRect(i);
         const QColor background = cellColor(_cells[static_cast<std::size_t>(i)]);

@@ -16,7 +16,6 @@ class CharTable : public QWidget {
 public:
     static constexpr int kGap = 4;
     static constexpr int kPadding = 4;
-    static constexpr QRgb kPanelColor = 0x42000000;
 
     explicit CharTable(QWidget *parent = nullptr);
 

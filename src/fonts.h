@@ -8,7 +8,6 @@ namespace quillmint {
 // maps onto the bundled families "Noto Sans JP" and "Roboto Mono"; icons come from "Material Icons".
 inline const QString kTextFamily = QStringLiteral("NotoSansJP");
 inline const QString kMonospaceFamily = QStringLiteral("RobotoMono");
-inline const QString kIconFamily = QStringLiteral("Material Icons");
 
 // Registers the three fonts compiled into the program's resources and the two aliases. Never reads system
 // font files. Safe to call more than once; returns whether all three fonts are available.

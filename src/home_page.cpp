@@ -1,100 +1,92 @@
 #include "home_page.h"
 
-#include "accessible_widgets.h"
 #include "char_table.h"
-#include "chip.h"
 #include "clipboard.h"
-#include "flow_layout.h"
-#include "fonts.h"
-#include "icon_widgets.h"
-#include "material_button.h"
-#include "outlined_field.h"
-#include "page_frame.h"
-#include "snack_bar.h"
-#include "snack_bar_host.h"
-#include "stop_slider.h"
 #include "ui.h"
+#include "widgets/chip.h"
+#include "widgets/flow_layout.h"
+#include "widgets/icon_widgets.h"
+#include "widgets/material_button.h"
+#include "widgets/outlined_field.h"
+#include "widgets/page_frame.h"
+#include "widgets/scaffold.h"
+#include "widgets/snack_bar.h"
+#include "widgets/snack_bar_host.h"
+#include "widgets/stop_slider.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
-#include <QPainter>
 #include <QScrollArea>
 #include <QSignalBlocker>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <limits>
-#include <tuple>
-#include <utility>
 
 namespace quillmint {
+
+// A preset chip: selected when the generator's character range is `range`.
+struct PresetRow {
+    const char *objectName;
+    QString label;
+    CharRange range;
+};
+
+// A chip that shows and sets one boolean setting of the generator.
+struct SwitchRow {
+    const char *objectName;
+    QString label;
+    bool (PasswordGenerator::*get)() const;
+    void (PasswordGenerator::*set)(bool);
+};
+
 namespace {
 
-constexpr QRgb kScaffoldColor = 0xFFFAFAFA;
-constexpr QRgb kTextColor = 0xDD000000;
-constexpr int kTextPixelSize = 14;
-constexpr int kTitlePixelSize = 20;
-constexpr int kAppBarPadding = 16;
-constexpr int kAppBarShadowHeight = 6;
+constexpr int kSectionSpacing = 24;
+constexpr int kRowSpacing = 24;
+// Between the result row and the strength readout beneath it.
+constexpr int kEntropyGap = 4;
+constexpr int kPasswordFieldWidth = 480;
+constexpr int kLengthGroupMaxWidth = 360;
+constexpr int kPresetGroupMinWidth = 360;
+constexpr int kExcludesFieldWidth = 360;
+// The lengths the slider offers: the even values from 4 to 32.
+constexpr double kShortestLength = 4;
+constexpr double kLongestLength = 32;
+constexpr int kLengthDivisions = 14;
 
-// The shadow that the app bar casts on the page below it.
-class AppBarShadow : public QWidget {
-public:
-    using QWidget::QWidget;
+// In the order the screen shows them.
+const std::vector<PresetRow> &presetRows() {
+    static const std::vector<PresetRow> rows = {
+        {"std64Toggle", texts::std64, CharRange::std64},
+        {"ext88Toggle", texts::ext88, CharRange::ext88},
+        {"customToggle", texts::custom, CharRange::custom},
+    };
+    return rows;
+}
 
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter painter(this);
-        QLinearGradient gradient(0, 0, 0, height());
-        gradient.setColorAt(0, QColor(0, 0, 0, 60));
-        gradient.setColorAt(1, QColor(0, 0, 0, 0));
-        painter.fillRect(rect(), gradient);
-    }
-};
+const std::vector<SwitchRow> &classRows() {
+    static const std::vector<SwitchRow> rows = {
+        {"upperCaseToggle", texts::upperCase, &PasswordGenerator::requireUpperCase,
+         &PasswordGenerator::setRequireUpperCase},
+        {"lowerCaseToggle", texts::lowerCase, &PasswordGenerator::requireLowerCase,
+         &PasswordGenerator::setRequireLowerCase},
+        {"digitToggle", texts::digit, &PasswordGenerator::requireDigit, &PasswordGenerator::setRequireDigit},
+        {"symbolToggle", texts::symbol, &PasswordGenerator::requireSymbol,
+         &PasswordGenerator::setRequireSymbol},
+    };
+    return rows;
+}
 
-// The central widget: app bar on top, body below, the shadow and the notification bars laid over the body.
-class Scaffold : public QWidget {
-public:
-    Scaffold(QWidget *appBar, QWidget *body, QWidget *parent)
-        : QWidget(parent)
-        , _appBar(appBar)
-        , _body(body)
-        , _shadow(new AppBarShadow(this)) {
-        appBar->setParent(this);
-        body->setParent(this);
-        _shadow->setAttribute(Qt::WA_TransparentForMouseEvents);
-        _shadow->setObjectName(QStringLiteral("appBarShadow"));
-    }
-    QSize sizeHint() const override {
-        const QSize body = _body->sizeHint();
-        return {body.width(), MyHomePage::kAppBarHeight + body.height()};
-    }
-    // No narrower than the widest control that does not shrink (the preset group) with the smallest
-    // padding and a scroll bar, so that nothing is cut off at the right edge.
-    QSize minimumSizeHint() const override {
-        const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-        return {MyHomePage::kPresetGroupMinWidth + 2 * PageFrame::paddingFor(0) + scrollBar,
-                MyHomePage::kAppBarHeight + 100};
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *) override {
-        _appBar->setGeometry(0, 0, width(), MyHomePage::kAppBarHeight);
-        _body->setGeometry(0, MyHomePage::kAppBarHeight, width(), height() - MyHomePage::kAppBarHeight);
-        _shadow->setGeometry(0, MyHomePage::kAppBarHeight, width(), kAppBarShadowHeight);
-        _shadow->raise();
-    }
-
-private:
-    QWidget *_appBar;
-    QWidget *_body;
-    QWidget *_shadow;
-};
+const std::vector<SwitchRow> &strictnessRows() {
+    static const std::vector<SwitchRow> rows = {
+        {"requireAllTypesToggle", texts::requireAllTypes, &PasswordGenerator::requireAllTypes,
+         &PasswordGenerator::setRequireAllTypes},
+        {"forbidRepeatToggle", texts::forbidRepeat, &PasswordGenerator::forbidRepeat,
+         &PasswordGenerator::setForbidRepeat},
+    };
+    return rows;
+}
 
 // Sets what assistive technology reads for `widget` only when it changes, so that a redraw that changes
 // nothing announces nothing.
@@ -108,83 +100,15 @@ void updateAccessibleDescription(QWidget *widget, const QString &description) {
 }
 
 // A section: a plain widget whose children flow in rows `kRowSpacing` apart.
-QWidget *flowSection(const QString &name, QWidget *parent, FlowLayout::RunAlignment alignment, int spacing) {
+QWidget *flowSection(const QString &name, QWidget *parent,
+                     FlowLayout::RunAlignment alignment = FlowLayout::RunAlignment::start) {
     auto *section = new QWidget(parent);
     section->setObjectName(name);
-    new FlowLayout(section, spacing, spacing, alignment);
+    new FlowLayout(section, kRowSpacing, kRowSpacing, alignment);
     return section;
 }
 
 } // namespace
-
-QString lengthLabelText(double length) {
-    const long n = std::isfinite(length) ? std::lround(length) : 0;
-    return (n >= 0 && n < 10 ? QStringLiteral(" ") : QString()) + QString::number(n);
-}
-
-QString lengthAccessibleName(double length) {
-    return texts::passwordLength.arg(lengthLabelText(length).trimmed());
-}
-
-QString entropyText(std::optional<double> bits) {
-    return bits ? texts::entropyBits.arg(QString::number(*bits, 'f', 1)) : texts::entropyNone;
-}
-
-QString charListDescription(const std::vector<CharStatus> &cells) {
-    QString available;
-    QString used;
-    for (const CharStatus &cell : cells) {
-        if (cell.available)
-            available += QString::fromStdString(cell.c);
-        if (cell.used)
-            used += QString::fromStdString(cell.c);
-    }
-    return texts::charListDescription.arg(available.isEmpty() ? texts::noChars : available,
-                                          used.isEmpty() ? texts::noChars : used);
-}
-
-void MyApp::configure(QApplication &app) {
-    QApplication::setApplicationName(texts::title);
-    QApplication::setApplicationDisplayName(texts::title);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    loadBundledFonts();
-    installAccessibleInterfaces();
-    // One look on every platform; the Material look of the controls is painted by the kit.
-    if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(fusion);
-
-    QFont font(kTextFamily);
-    font.setPixelSize(kTextPixelSize);
-    QApplication::setFont(font);
-
-    QPalette palette = QApplication::palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Window, QColor::fromRgba(kScaffoldColor));
-        palette.setColor(group, QPalette::WindowText, QColor::fromRgba(kTextColor));
-        palette.setColor(group, QPalette::Base, QColor::fromRgba(colors::white));
-        palette.setColor(group, QPalette::Text, QColor::fromRgba(kTextColor));
-        palette.setColor(group, QPalette::Highlight, QColor::fromRgba(0x66009688));
-        palette.setColor(group, QPalette::HighlightedText, QColor::fromRgba(colors::black));
-        palette.setColor(group, QPalette::Button, QColor::fromRgba(colors::teal));
-        palette.setColor(group, QPalette::ButtonText, QColor::fromRgba(colors::white));
-        palette.setColor(group, QPalette::Link, QColor::fromRgba(colors::teal));
-    }
-    palette.setColor(QPalette::Disabled, QPalette::Window, QColor::fromRgba(kScaffoldColor));
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor::fromRgba(colors::black38));
-    palette.setColor(QPalette::Disabled, QPalette::Text, QColor::fromRgba(colors::black38));
-    QApplication::setPalette(palette);
-    (void)app;
-}
-
-int MyApp::run(QApplication &app) {
-    configure(app);
-    MyHomePage home;
-    home.resize(1000, 720);
-    home.show();
-    // Ask for keyboard focus at once, so that the password field has it when the window appears.
-    home.activateWindow();
-    return QApplication::exec();
-}
 
 MyHomePage::MyHomePage(const QString &title, RandomSourceFactory randomSource, QWidget *parent)
     : QMainWindow(parent)
@@ -202,8 +126,8 @@ MyHomePage::MyHomePage(const QString &title, RandomSourceFactory randomSource, Q
     // otherwise take it.
     _body->setFocusPolicy(Qt::NoFocus);
 
-    _page = new PageFrame(_body);
-    _page->setObjectName(QStringLiteral("page"));
+    auto *page = new PageFrame(_body);
+    page->setObjectName(QStringLiteral("page"));
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("content"));
     auto *sections = new QVBoxLayout(content);
@@ -213,10 +137,10 @@ MyHomePage::MyHomePage(const QString &title, RandomSourceFactory randomSource, Q
          {_result(), _charList(), _basicSettings(), _charRangeDetails(), _paranoids(), _reset()})
         sections->addWidget(section);
     sections->addStretch(1);
-    _page->setContent(content);
-    _body->setWidget(_page);
+    page->setContent(content);
+    _body->setWidget(page);
 
-    auto *scaffold = new Scaffold(_appBar(), _body, this);
+    auto *scaffold = new Scaffold(_title, _body, this);
     scaffold->setObjectName(QStringLiteral("scaffold"));
     setCentralWidget(scaffold);
     _snackBarHost = new SnackBarHost(_body);
@@ -237,25 +161,6 @@ template <typename Change> void MyHomePage::redrawStep(Change &&change) {
     redraw();
 }
 
-QWidget *MyHomePage::_appBar() {
-    auto *bar = new QWidget;
-    bar->setObjectName(QStringLiteral("appBar"));
-    bar->setAutoFillBackground(true);
-    QPalette palette = bar->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgba(colors::teal));
-    palette.setColor(QPalette::WindowText, QColor::fromRgba(colors::white));
-    bar->setPalette(palette);
-    auto *layout = new QVBoxLayout(bar);
-    layout->setContentsMargins(kAppBarPadding, 0, kAppBarPadding, 0);
-    auto *title = new QLabel(_title, bar);
-    title->setObjectName(QStringLiteral("appBarTitle"));
-    QFont font = title->font();
-    font.setPixelSize(kTitlePixelSize);
-    title->setFont(font);
-    layout->addWidget(title, 0, Qt::AlignVCenter | Qt::AlignLeft);
-    return bar;
-}
-
 QWidget *MyHomePage::_result() {
     // The row of field and buttons, with the strength readout beneath it.
     auto *section = new QWidget;
@@ -263,8 +168,7 @@ QWidget *MyHomePage::_result() {
     auto *column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kEntropyGap);
-    QWidget *row =
-        flowSection(QStringLiteral("resultRow"), section, FlowLayout::RunAlignment::end, kRowSpacing);
+    QWidget *row = flowSection(QStringLiteral("resultRow"), section, FlowLayout::RunAlignment::end);
 
     _passwordField = new OutlinedField(texts::password, kPasswordFieldWidth, row);
     _passwordField->setObjectName(QStringLiteral("passwordField"));
@@ -273,20 +177,18 @@ QWidget *MyHomePage::_result() {
     edit->setReadOnly(true);
     monospaceStyle().applyTo(edit);
 
-    _copyButton = buildButton(
-        Icon::contentCopy, texts::copy, [this] { _generator.copyToClipboard(); }, Meanings::primary, row);
-    _copyButton->setObjectName(QStringLiteral("copyButton"));
+    MaterialButton *copyButton = buildButton(row, "copyButton", Icon::contentCopy, texts::copy);
+    // Outside a redraw step: the generator's callback shows the notification.
+    connect(copyButton, &QAbstractButton::clicked, this, [this] { _generator.copyToClipboard(); });
 
-    _generateButton = buildButton(
-        Icon::refresh, texts::generate,
-        [this] {
-            redrawStep([this] { _generator.generate(); });
-            _passwordField->lineEdit()->setFocus(Qt::OtherFocusReason);
-        },
-        Meanings::primary, row);
-    _generateButton->setObjectName(QStringLiteral("generateButton"));
+    MaterialButton *generateButton = buildButton(row, "generateButton", Icon::refresh, texts::generate);
+    connect(generateButton, &QAbstractButton::clicked, this, [this] {
+        redrawStep([this] { _generator.generate(); });
+        _passwordField->lineEdit()->setFocus(Qt::OtherFocusReason);
+    });
 
-    for (QWidget *control : std::initializer_list<QWidget *>{_passwordField, _copyButton, _generateButton})
+    for (QWidget *control : {static_cast<QWidget *>(_passwordField), static_cast<QWidget *>(copyButton),
+                             static_cast<QWidget *>(generateButton)})
         row->layout()->addWidget(control);
 
     _entropyLabel = new QLabel(section);
@@ -306,8 +208,7 @@ QWidget *MyHomePage::_charList() {
 }
 
 QWidget *MyHomePage::_basicSettings() {
-    QWidget *section =
-        flowSection(QStringLiteral("basicSettings"), nullptr, FlowLayout::RunAlignment::start, kRowSpacing);
+    QWidget *section = flowSection(QStringLiteral("basicSettings"), nullptr);
 
     auto *lengthGroup = new QWidget(section);
     lengthGroup->setObjectName(QStringLiteral("lengthGroup"));
@@ -318,35 +219,27 @@ QWidget *MyHomePage::_basicSettings() {
     _lengthLabel = new QLabel(lengthGroup);
     _lengthLabel->setObjectName(QStringLiteral("lengthLabel"));
     monospaceStyle().applyTo(_lengthLabel);
-    _lengthSlider = new StopSlider(kMinLength, kMaxLength, kLengthDivisions, lengthGroup);
+    // Asks for the whole group's width, so that the group is as wide as it may be.
+    _lengthSlider =
+        new StopSlider(kShortestLength, kLongestLength, kLengthDivisions, kLengthGroupMaxWidth, lengthGroup);
     _lengthSlider->setObjectName(QStringLiteral("lengthSlider"));
     connect(_lengthSlider, &QAbstractSlider::valueChanged, this,
             [this] { redrawStep([this] { _generator.setLength(_lengthSlider->stopValue()); }); });
     row->addWidget(_lengthLabel);
     row->addWidget(_lengthSlider, 1);
-    // As wide as it may be: the slider takes the rest of the row.
     lengthGroup->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    lengthGroup->setMinimumWidth(0);
 
-    QWidget *presetGroup =
-        flowSection(QStringLiteral("presetGroup"), section, FlowLayout::RunAlignment::start, kRowSpacing);
+    QWidget *presetGroup = flowSection(QStringLiteral("presetGroup"), section);
     presetGroup->setMinimumWidth(kPresetGroupMinWidth);
-    const std::array<std::pair<CharRange, QString>, 3> presets = {
-        std::pair{CharRange::std64, texts::std64}, std::pair{CharRange::ext88, texts::ext88},
-        std::pair{CharRange::custom, texts::custom}};
-    const std::array<const char *, 3> names = {"std64Toggle", "ext88Toggle", "customToggle"};
-    for (std::size_t i = 0; i < presets.size(); ++i) {
-        const CharRange range = presets[i].first;
+    for (const PresetRow &preset : presetRows()) {
+        Chip *chip = buildToggle(presetGroup, preset.objectName, preset.label);
         // A radio group: a tap on the selected preset asks to deselect it, which is ignored.
-        _presetChips[i] = buildToggle(
-            presets[i].second, false,
-            [this, range](bool selected) {
-                if (selected)
-                    redrawStep([this, range] { _generator.setCharRange(range); });
-            },
-            presetGroup);
-        _presetChips[i]->setObjectName(QString::fromLatin1(names[i]));
-        presetGroup->layout()->addWidget(_presetChips[i]);
+        connect(chip, &Chip::selectionRequested, this, [this, range = preset.range](bool selected) {
+            if (selected)
+                redrawStep([this, range] { _generator.setCharRange(range); });
+        });
+        presetGroup->layout()->addWidget(chip);
+        _presetChips.emplace_back(chip, &preset);
     }
 
     section->layout()->addWidget(lengthGroup);
@@ -354,27 +247,23 @@ QWidget *MyHomePage::_basicSettings() {
     return section;
 }
 
-QWidget *MyHomePage::_charRangeDetails() {
-    QWidget *section = flowSection(QStringLiteral("charRangeDetails"), nullptr,
-                                   FlowLayout::RunAlignment::start, kRowSpacing);
-
-    using Setter = void (PasswordGenerator::*)(bool);
-    const std::array<std::tuple<QString, Setter, const char *>, 4> classes = {
-        std::tuple{texts::upperCase, &PasswordGenerator::setRequireUpperCase, "upperCaseToggle"},
-        std::tuple{texts::lowerCase, &PasswordGenerator::setRequireLowerCase, "lowerCaseToggle"},
-        std::tuple{texts::digit, &PasswordGenerator::setRequireDigit, "digitToggle"},
-        std::tuple{texts::symbol, &PasswordGenerator::setRequireSymbol, "symbolToggle"}};
-    for (std::size_t i = 0; i < classes.size(); ++i) {
-        const auto &[label, setter, name] = classes[i];
-        _classChips[i] = buildToggle(
-            label, false,
-            [this, setter = setter](bool selected) {
-                redrawStep([this, setter, selected] { (_generator.*setter)(selected); });
-            },
-            section);
-        _classChips[i]->setObjectName(QString::fromLatin1(name));
-        section->layout()->addWidget(_classChips[i]);
+std::vector<std::pair<Chip *, const SwitchRow *>>
+MyHomePage::addSwitchChips(QWidget *section, const std::vector<SwitchRow> &rows) {
+    std::vector<std::pair<Chip *, const SwitchRow *>> chips;
+    for (const SwitchRow &row : rows) {
+        Chip *chip = buildToggle(section, row.objectName, row.label);
+        connect(chip, &Chip::selectionRequested, this, [this, set = row.set](bool selected) {
+            redrawStep([this, set, selected] { (_generator.*set)(selected); });
+        });
+        section->layout()->addWidget(chip);
+        chips.emplace_back(chip, &row);
     }
+    return chips;
+}
+
+QWidget *MyHomePage::_charRangeDetails() {
+    QWidget *section = flowSection(QStringLiteral("charRangeDetails"), nullptr);
+    _classChips = addSwitchChips(section, classRows());
 
     _excludesField = new OutlinedField(texts::excludes, kExcludesFieldWidth, section);
     _excludesField->setObjectName(QStringLiteral("excludesField"));
@@ -386,10 +275,12 @@ QWidget *MyHomePage::_charRangeDetails() {
     connect(edit, &QLineEdit::textEdited, this, [this](const QString &text) {
         redrawStep([this, &text] { _generator.setExcludes(text.toStdString()); });
     });
+    // Submitting the field is a redraw step that changes nothing. Since every edit redraws already, the
+    // screen is up to date and this redraw only keeps the submit behaviour that users know.
     connect(edit, &QLineEdit::returnPressed, this, [this] { redrawStep([] {}); });
 
-    _forbidExcludesButton =
-        _excludesField->addTrailingButton(new IconButton(Icon::checkCircle, QColor::fromRgba(colors::teal)));
+    _forbidExcludesButton = _excludesField->addTrailingButton(
+        new IconButton(Icon::checkCircle, QColor::fromRgba(theme::kPrimary)));
     _forbidExcludesButton->setObjectName(QStringLiteral("forbidExcludesButton"));
     _forbidExcludesButton->setAccessibleName(texts::forbidExcludes);
     connect(_forbidExcludesButton, &QAbstractButton::clicked, this,
@@ -399,31 +290,16 @@ QWidget *MyHomePage::_charRangeDetails() {
 }
 
 QWidget *MyHomePage::_paranoids() {
-    QWidget *section =
-        flowSection(QStringLiteral("paranoids"), nullptr, FlowLayout::RunAlignment::start, kRowSpacing);
-    _requireAllTypesChip = buildToggle(
-        texts::requireAllTypes, false,
-        [this](bool selected) { redrawStep([this, selected] { _generator.setRequireAllTypes(selected); }); },
-        section);
-    _requireAllTypesChip->setObjectName(QStringLiteral("requireAllTypesToggle"));
-    _forbidRepeatChip = buildToggle(
-        texts::forbidRepeat, false,
-        [this](bool selected) { redrawStep([this, selected] { _generator.setForbidRepeat(selected); }); },
-        section);
-    _forbidRepeatChip->setObjectName(QStringLiteral("forbidRepeatToggle"));
-    section->layout()->addWidget(_requireAllTypesChip);
-    section->layout()->addWidget(_forbidRepeatChip);
+    QWidget *section = flowSection(QStringLiteral("paranoids"), nullptr);
+    _strictnessChips = addSwitchChips(section, strictnessRows());
     return section;
 }
 
 QWidget *MyHomePage::_reset() {
-    QWidget *section =
-        flowSection(QStringLiteral("reset"), nullptr, FlowLayout::RunAlignment::start, kRowSpacing);
-    _resetButton = buildButton(
-        Icon::close, texts::reset, [this] { redrawStep([this] { _generator.reset(); }); }, Meanings::danger,
-        section);
-    _resetButton->setObjectName(QStringLiteral("resetButton"));
-    section->layout()->addWidget(_resetButton);
+    QWidget *section = flowSection(QStringLiteral("reset"), nullptr);
+    MaterialButton *button = buildButton(section, "resetButton", Icon::close, texts::reset, Meanings::danger);
+    connect(button, &QAbstractButton::clicked, this, [this] { redrawStep([this] { _generator.reset(); }); });
+    section->layout()->addWidget(button);
     return section;
 }
 
@@ -453,16 +329,13 @@ void MyHomePage::redraw() {
     const QString lengthName = lengthAccessibleName(_generator.length());
     updateAccessibleName(_lengthLabel, lengthName);
     updateAccessibleName(_lengthSlider, lengthName);
-    const std::array<CharRange, 3> ranges = {CharRange::std64, CharRange::ext88, CharRange::custom};
-    for (std::size_t i = 0; i < ranges.size(); ++i)
-        _presetChips[i]->setSelected(_generator.charRange() == ranges[i]);
+    for (auto [chip, row] : _presetChips)
+        chip->setSelected(_generator.charRange() == row->range);
 
     const bool custom = _generator.charRange() == CharRange::custom;
-    const std::array<bool, 4> classes = {_generator.requireUpperCase(), _generator.requireLowerCase(),
-                                         _generator.requireDigit(), _generator.requireSymbol()};
-    for (std::size_t i = 0; i < classes.size(); ++i) {
-        _classChips[i]->setSelected(classes[i]);
-        _classChips[i]->setEnabled(custom);
+    for (auto [chip, row] : _classChips) {
+        chip->setSelected((_generator.*row->get)());
+        chip->setEnabled(custom);
     }
 
     const bool excluding = custom && _generator.forbidExcludes();
@@ -472,18 +345,18 @@ void MyHomePage::redraw() {
         // Set only when it differs, so that the cursor and the typed text survive a redraw while typing.
         if (edit->text().toStdString() != _generator.excludes())
             edit->setText(QString::fromStdString(_generator.excludes()));
-        const QColor textColor = QColor::fromRgba(excluding ? colors::black : colors::black38);
+        const QColor textColor = QColor::fromRgba(excluding ? theme::kBlack : theme::kDisabled);
         if (edit->palette().color(QPalette::Text) != textColor)
             monospaceStyle(textColor).applyTo(edit);
     }
     _excludesField->setEnabled(custom);
     _forbidExcludesButton->setIcon(_generator.forbidExcludes() ? Icon::checkCircle : Icon::unpublished);
-    _forbidExcludesButton->setColor(QColor::fromRgba(excluding ? colors::teal : colors::black38));
+    _forbidExcludesButton->setColor(QColor::fromRgba(excluding ? theme::kPrimary : theme::kDisabled));
     _forbidExcludesButton->setEnabled(custom);
     _forbidExcludesButton->setSwitchedOn(_generator.forbidExcludes());
 
-    _requireAllTypesChip->setSelected(_generator.requireAllTypes());
-    _forbidRepeatChip->setSelected(_generator.forbidRepeat());
+    for (auto [chip, row] : _strictnessChips)
+        chip->setSelected((_generator.*row->get)());
 }
 
 } // namespace quillmint

@@ -1,4 +1,4 @@
-#include "home_page.h"
+#include "my_app.h"
 
 #include <QApplication>
 

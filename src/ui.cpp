@@ -1,17 +1,47 @@
 #include "ui.h"
 
-#include "chip.h"
 #include "fonts.h"
-#include "material_button.h"
-#include "snack_bar.h"
+#include "widgets/chip.h"
+#include "widgets/material_button.h"
+#include "widgets/snack_bar.h"
 
-#include <QPainter>
 #include <QPalette>
 #include <QWidget>
 
-#include <utility>
-
 namespace quillmint {
+
+QRgb meaningColor(Meanings meaning) {
+    switch (meaning) {
+    case Meanings::primary:
+        return theme::kTeal;
+    case Meanings::secondary:
+        return theme::kBlueGrey;
+    case Meanings::info:
+        return theme::kBlueAccent;
+    case Meanings::success:
+        return theme::kGreen;
+    case Meanings::warning:
+        return theme::kOrange;
+    case Meanings::danger:
+        return theme::kDeepOrangeAccent;
+    }
+    return theme::kTeal;
+}
+
+Icon meaningIcon(Meanings meaning) {
+    switch (meaning) {
+    case Meanings::primary:
+    case Meanings::secondary:
+    case Meanings::info:
+    case Meanings::success:
+        return Icon::info;
+    case Meanings::warning:
+        return Icon::warning;
+    case Meanings::danger:
+        return Icon::error;
+    }
+    return Icon::info;
+}
 
 QFont TextStyle::font(const QFont &base) const {
     QFont font = base;
@@ -34,36 +64,19 @@ void TextStyle::applyTo(QWidget *widget) const {
 }
 
 TextStyle monospaceStyle(QColor color) {
-    return TextStyle{color, QColor::fromRgba(colors::transparent), 18, kMonospaceFamily};
+    return TextStyle{color, QColor::fromRgba(theme::kTransparent), 18, kMonospaceFamily};
 }
 
-void paintIcon(QPainter &painter, const QRectF &rect, Icon icon, const QColor &color, qreal pixelSize) {
-    QFont font(kIconFamily);
-    font.setPixelSize(qRound(pixelSize));
-    font.setHintingPreference(QFont::PreferNoHinting);
-    painter.save();
-    painter.setFont(font);
-    painter.setPen(color);
-    painter.drawText(rect, Qt::AlignCenter, QString(QChar(static_cast<char16_t>(icon))));
-    painter.restore();
-}
-
-MaterialButton *buildButton(Icon icon, const QString &label, std::function<void()> onPressed,
-                            Meanings meaning, QWidget *parent) {
+MaterialButton *buildButton(QWidget *parent, const char *objectName, Icon icon, const QString &label,
+                            Meanings meaning) {
     auto *button = new MaterialButton(icon, label, QColor::fromRgba(meaningColor(meaning)), parent);
-    button->setObjectName(QStringLiteral("button"));
-    if (onPressed)
-        QObject::connect(button, &MaterialButton::clicked, button,
-                         [onPressed = std::move(onPressed)] { onPressed(); });
+    button->setObjectName(QLatin1String(objectName));
     return button;
 }
 
-Chip *buildToggle(const QString &label, bool selected, std::function<void(bool)> onSelected,
-                  QWidget *parent) {
+Chip *buildToggle(QWidget *parent, const char *objectName, const QString &label) {
     auto *chip = new Chip(label, parent);
-    chip->setObjectName(QStringLiteral("toggle"));
-    chip->setSelected(selected);
-    chip->setOnSelected(std::move(onSelected));
+    chip->setObjectName(QLatin1String(objectName));
     return chip;
 }
 

@@ -1,13 +1,13 @@
 // The application shell, the result section and the character table, driven as a user would.
 #include "char_table.h"
 #include "home_page.h"
-#include "material_button.h"
-#include "outlined_field.h"
-#include "page_frame.h"
-#include "snack_bar.h"
-#include "snack_bar_host.h"
 #include "ui.h"
 #include "ui_test_support.h"
+#include "widgets/material_button.h"
+#include "widgets/outlined_field.h"
+#include "widgets/page_frame.h"
+#include "widgets/snack_bar.h"
+#include "widgets/snack_bar_host.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The main of the UI test suites: a QApplication set up as the program sets it up, on the offscreen
 // platform unless the environment names another.
-#include "home_page.h"
+#include "my_app.h"
 
 #include <gtest/gtest.h>
 

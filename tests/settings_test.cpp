@@ -1,13 +1,13 @@
 // The settings sections: length and presets, class switches and exclusions, strictness and reset.
 #include "char_table.h"
-#include "chip.h"
 #include "home_page.h"
-#include "icon_widgets.h"
-#include "material_button.h"
-#include "outlined_field.h"
-#include "stop_slider.h"
 #include "ui.h"
 #include "ui_test_support.h"
+#include "widgets/chip.h"
+#include "widgets/icon_widgets.h"
+#include "widgets/material_button.h"
+#include "widgets/outlined_field.h"
+#include "widgets/stop_slider.h"
 
 #include <gtest/gtest.h>
 

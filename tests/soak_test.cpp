@@ -5,16 +5,16 @@
 // it. Only the notification bars' 2-second lifetime runs on the real clock, so the bar checks hold
 // whether or not a bar has expired.
 #include "char_table.h"
-#include "chip.h"
 #include "home_page.h"
-#include "icon_widgets.h"
-#include "material_button.h"
-#include "outlined_field.h"
-#include "snack_bar.h"
-#include "snack_bar_host.h"
-#include "stop_slider.h"
 #include "ui.h"
 #include "ui_test_support.h"
+#include "widgets/chip.h"
+#include "widgets/icon_widgets.h"
+#include "widgets/material_button.h"
+#include "widgets/outlined_field.h"
+#include "widgets/snack_bar.h"
+#include "widgets/snack_bar_host.h"
+#include "widgets/stop_slider.h"
 
 #include <gtest/gtest.h>
 
@@ -655,7 +655,7 @@ private:
         const QImage image = test::render(_table);
         for (std::size_t i = 0; i < cells.size(); ++i) {
             const QRgb color = expectedCellColor(cells[i]);
-            const QColor expected = QColor::fromRgba(qAlpha(color) ? color : CharTable::kPanelColor);
+            const QColor expected = QColor::fromRgba(qAlpha(color) ? color : theme::kTablePanel);
             const QColor painted = image.pixelColor(_table->cellRect(static_cast<int>(i)).topLeft());
             if (!test::near(painted, expected))
                 problem("cell " + cells[i].c + " is painted " + painted.name(QColor::HexArgb).toStdString() +

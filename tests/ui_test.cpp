@@ -1,12 +1,11 @@
-// The presentation kit: meanings, the control builders, notification bars and their host, the fonts.
-#include "chip.h"
+// The presentation kit: meanings, the control builders, the monospace style, and the bundled fonts.
 #include "fonts.h"
-#include "icon_widgets.h"
-#include "material_button.h"
-#include "snack_bar.h"
-#include "snack_bar_host.h"
 #include "ui.h"
 #include "ui_test_support.h"
+#include "widgets/chip.h"
+#include "widgets/icon_widgets.h"
+#include "widgets/material_button.h"
+#include "widgets/snack_bar.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +14,6 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
-#include <QPainter>
-#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -56,9 +53,10 @@ TEST_P(MeaningTest, TablesGiveColourAndIcon) {
 TEST_P(MeaningTest, ButtonIsFilledWithTheMeaningColour) {
     const MeaningCase &c = GetParam();
     QWidget parent;
-    MaterialButton *button = buildButton(Icon::refresh, QStringLiteral("生成"), {}, c.meaning, &parent);
+    MaterialButton *button = buildButton(&parent, "button", Icon::refresh, QStringLiteral("生成"), c.meaning);
     EXPECT_EQ(button->fill().rgba(), c.color);
     EXPECT_EQ(button->parent(), &parent);
+    EXPECT_EQ(button->objectName(), QStringLiteral("button"));
 }
 
 TEST_P(MeaningTest, SnackBarShowsTheMeaningIconInTheMeaningColour) {
@@ -72,43 +70,48 @@ INSTANTIATE_TEST_SUITE_P(Meanings, MeaningTest, ::testing::ValuesIn(kMeaningCase
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(BuildButton, DefaultsToPrimaryTeal) {
-    std::unique_ptr<MaterialButton> button(buildButton(Icon::contentCopy, QStringLiteral("コピー"), {}));
+    std::unique_ptr<MaterialButton> button(
+        buildButton(nullptr, "copyButton", Icon::contentCopy, QStringLiteral("コピー")));
     EXPECT_EQ(button->fill().rgba(), 0xFF009688u);
     EXPECT_EQ(button->icon(), Icon::contentCopy);
     EXPECT_EQ(button->text(), QStringLiteral("コピー"));
 }
 
 TEST(BuildButton, IsAtLeast120By56) {
-    std::unique_ptr<MaterialButton> button(buildButton(Icon::refresh, QStringLiteral("生成"), {}));
+    std::unique_ptr<MaterialButton> button(
+        buildButton(nullptr, "button", Icon::refresh, QStringLiteral("生成")));
     button->adjustSize();
     EXPECT_GE(button->width(), 120);
     EXPECT_GE(button->height(), 56);
-    std::unique_ptr<MaterialButton> wide(buildButton(Icon::close, QStringLiteral("設定をリセットする"), {}));
+    std::unique_ptr<MaterialButton> wide(
+        buildButton(nullptr, "button", Icon::close, QStringLiteral("設定をリセットする")));
     EXPECT_GT(wide->sizeHint().width(), 120) << "a long label widens the button";
 }
 
-TEST(BuildButton, PressingCallsTheHandler) {
-    int presses = 0;
+TEST(BuildButton, PressingReportsAClick) {
     std::unique_ptr<MaterialButton> button(
-        buildButton(Icon::refresh, QStringLiteral("生成"), [&] { ++presses; }));
+        buildButton(nullptr, "button", Icon::refresh, QStringLiteral("生成")));
+    QSignalSpy clicks(button.get(), &QAbstractButton::clicked);
     test::showAt(button.get(), 160, 58);
     QTest::mouseClick(button.get(), Qt::LeftButton);
-    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(clicks.count(), 1);
 }
 
 TEST(BuildButton, PaintsItsFill) {
-    std::unique_ptr<MaterialButton> button(
-        buildButton(Icon::close, QStringLiteral("設定をリセットする"), {}, Meanings::danger));
+    std::unique_ptr<MaterialButton> button(buildButton(
+        nullptr, "resetButton", Icon::close, QStringLiteral("設定をリセットする"), Meanings::danger));
     button->resize(button->sizeHint());
     const QImage image = test::render(button.get());
     EXPECT_TRUE(test::near(image.pixelColor(6, 6), QColor::fromRgba(0xFFFF6E40)));
 }
 
-TEST(BuildToggle, WithHandlerIsEnabledTealAndReportsTheNegatedState) {
+TEST(BuildToggle, EnabledIsTealAndAsksForTheNegatedState) {
     std::vector<bool> calls;
     QWidget window;
-    Chip *chip = buildToggle(
-        QStringLiteral("大文字"), true, [&](bool value) { calls.push_back(value); }, &window);
+    Chip *chip = buildToggle(&window, "upperCaseToggle", QStringLiteral("大文字"));
+    EXPECT_EQ(chip->objectName(), QStringLiteral("upperCaseToggle"));
+    chip->setSelected(true);
+    QObject::connect(chip, &Chip::selectionRequested, [&](bool value) { calls.push_back(value); });
     test::showAt(&window, 200, 60);
     EXPECT_TRUE(chip->isEnabled());
     EXPECT_EQ(chip->fillColor().rgba(), 0xFF009688u);
@@ -126,9 +129,11 @@ TEST(BuildToggle, WithHandlerIsEnabledTealAndReportsTheNegatedState) {
     EXPECT_EQ(chip->labelColor().rgba(), 0xFF000000u);
 }
 
-TEST(BuildToggle, WithoutHandlerIsDisabledTranslucentAndIgnoresTaps) {
+TEST(BuildToggle, DisabledIsTranslucentAndIgnoresTaps) {
     QWidget window;
-    Chip *chip = buildToggle(QStringLiteral("数字"), true, {}, &window);
+    Chip *chip = buildToggle(&window, "digitToggle", QStringLiteral("数字"));
+    chip->setSelected(true);
+    chip->setEnabled(false);
     test::showAt(&window, 200, 60);
     EXPECT_FALSE(chip->isEnabled());
     EXPECT_EQ(chip->fillColor().rgba(), 0x42000000u);
@@ -140,7 +145,8 @@ TEST(BuildToggle, WithoutHandlerIsDisabledTranslucentAndIgnoresTaps) {
 }
 
 TEST(BuildToggle, PaintsTheSelectedFill) {
-    std::unique_ptr<Chip> chip(buildToggle(QStringLiteral("記号"), true, [](bool) {}));
+    std::unique_ptr<Chip> chip(buildToggle(nullptr, "symbolToggle", QStringLiteral("記号")));
+    chip->setSelected(true);
     chip->resize(chip->sizeHint());
     const QImage image = test::render(chip.get());
     // Inside the stadium, left of the label.
@@ -182,104 +188,6 @@ TEST(Fonts, IconFontHoldsEveryIcon) {
     for (Icon icon : {Icon::info, Icon::warning, Icon::error, Icon::contentCopy, Icon::refresh, Icon::close,
                       Icon::checkCircle, Icon::unpublished})
         EXPECT_TRUE(metrics.inFontUcs4(static_cast<uint>(icon))) << static_cast<int>(icon);
-}
-
-TEST(PaintIcon, DrawsTheGlyphInTheGivenColour) {
-    QImage image(24, 24, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    paintIcon(painter, QRectF(0, 0, 24, 24), Icon::checkCircle, QColor::fromRgba(0xFF009688), 24);
-    painter.end();
-    int teal = 0;
-    for (int y = 0; y < 24; ++y)
-        for (int x = 0; x < 24; ++x)
-            teal += image.pixelColor(x, y) == QColor::fromRgba(0xFF009688);
-    EXPECT_GT(teal, 50);
-}
-
-TEST(SnackBar, ShowsIconGapMessageAndCloseAction) {
-    std::unique_ptr<SnackBar> bar(
-        buildSnackBar(QStringLiteral("パスワードをクリップボードにコピーしました。")));
-    bar->resize(600, bar->heightForWidth(600));
-    EXPECT_EQ(bar->message(), QStringLiteral("パスワードをクリップボードにコピーしました。"));
-    EXPECT_EQ(bar->icon(), Icon::info);
-    EXPECT_EQ(bar->iconColor().rgba(), 0xFF448AFFu);
-    ASSERT_NE(bar->action(), nullptr);
-    EXPECT_EQ(bar->action()->text(), QStringLiteral("×"));
-    EXPECT_EQ(bar->displayedLines(), QStringList{bar->message()});
-    EXPECT_EQ(SnackBar::kDuration.count(), 2000);
-}
-
-TEST(SnackBar, WrapsOverAtMostTenLinesAndEndsInAnEllipsis) {
-    QFont font(kTextFamily);
-    font.setPixelSize(14);
-    const QString longMessage = QStringLiteral("長いお知らせです。").repeated(60);
-    const QStringList lines = SnackBar::clampLines(longMessage, font, 200, SnackBar::kMaxLines);
-    ASSERT_EQ(lines.size(), 10);
-    EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << lines.last().toStdString();
-    const QStringList few = SnackBar::clampLines(QStringLiteral("短い"), font, 200, SnackBar::kMaxLines);
-    EXPECT_EQ(few, QStringList{QStringLiteral("短い")});
-    const QStringList exactlyTen = SnackBar::clampLines(
-        QStringLiteral("一行\n").repeated(9) + QStringLiteral("十行目"), font, 200, SnackBar::kMaxLines);
-    ASSERT_EQ(exactlyTen.size(), 10);
-    EXPECT_EQ(exactlyTen.last(), QStringLiteral("十行目"));
-}
-
-class SnackBarHostTest : public ::testing::Test {
-protected:
-    void SetUp() override { test::showAt(&area, 800, 600); }
-    QWidget area;
-    SnackBarHost host{&area};
-};
-
-TEST_F(SnackBarHostTest, ShowsOneBarAlongTheBottomForTwoSeconds) {
-    host.show(buildSnackBar(QStringLiteral("one")));
-    SnackBar *bar = host.current();
-    ASSERT_NE(bar, nullptr);
-    EXPECT_TRUE(bar->isVisible());
-    EXPECT_EQ(bar->geometry().bottom(), area.height() - 1);
-    EXPECT_EQ(bar->width(), area.width());
-    EXPECT_TRUE(host.timer()->isActive());
-    EXPECT_EQ(host.timer()->interval(), 2000);
-}
-
-TEST_F(SnackBarHostTest, ANewBarReplacesTheShownOne) {
-    host.show(buildSnackBar(QStringLiteral("one")));
-    QPointer<SnackBar> first = host.current();
-    host.show(buildSnackBar(QStringLiteral("two"), Meanings::danger));
-    EXPECT_EQ(host.current()->message(), QStringLiteral("two"));
-    EXPECT_TRUE(first.isNull() || !first->isVisible());
-    QTRY_VERIFY(first.isNull());
-    int visible = 0;
-    for (SnackBar *bar : area.findChildren<SnackBar *>())
-        visible += bar->isVisible();
-    EXPECT_EQ(visible, 1);
-}
-
-TEST_F(SnackBarHostTest, TheCloseActionDismisses) {
-    host.show(buildSnackBar(QStringLiteral("one")));
-    QPointer<SnackBar> bar = host.current();
-    QTest::mouseClick(bar->action(), Qt::LeftButton);
-    EXPECT_EQ(host.current(), nullptr);
-    EXPECT_FALSE(host.timer()->isActive());
-    QTRY_VERIFY(bar.isNull());
-}
-
-TEST_F(SnackBarHostTest, TheTimerDismisses) {
-    host.show(buildSnackBar(QStringLiteral("one")));
-    QPointer<SnackBar> bar = host.current();
-    // The 2-second lifetime itself is checked above; shorten it rather than wait.
-    host.timer()->start(1);
-    QTRY_VERIFY(host.current() == nullptr);
-    QTRY_VERIFY(bar.isNull());
-}
-
-TEST_F(SnackBarHostTest, FollowsTheAreaWhenResized) {
-    host.show(buildSnackBar(QStringLiteral("one")));
-    area.resize(500, 400);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(host.current()->width(), 500);
-    EXPECT_EQ(host.current()->geometry().bottom(), 399);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 
 #include "home_page.h"
 #include "password_generator.h"
-#include "snack_bar.h"
+#include "widgets/snack_bar.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +29,13 @@ QImage render(QWidget *widget);
 // Shows `window` at `width` x `height` and waits until it is exposed and laid out.
 void showAt(QWidget *window, int width, int height);
 
-// Finds the child `name` of type T below `root`; fails the test (returns nullptr) if there is none.
+// Finds the child `name` of type T below `root`; when there is none, records a test failure and returns
+// nullptr.
 template <typename T> T *child(const QObject *root, const QString &name) {
-    return root->findChild<T *>(name);
+    T *found = root->findChild<T *>(name);
+    if (!found)
+        ADD_FAILURE() << "no child named " << name.toStdString();
+    return found;
 }
 
 // A random source factory that hands out secure sources until told to fail, then nullptr, which makes

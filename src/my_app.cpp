@@ -1,0 +1,52 @@
+#include "my_app.h"
+
+#include "app_palette.h"
+#include "fonts.h"
+#include "home_page.h"
+#include "screen_texts.h"
+#include "widgets/accessible_widgets.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QLocale>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace quillmint {
+namespace {
+
+constexpr int kTextPixelSize = 14;
+// The window's size at start: wide enough for the widest padding, tall enough for every section.
+constexpr int kStartWidth = 1000;
+constexpr int kStartHeight = 720;
+
+} // namespace
+
+void MyApp::configure(QApplication &app) {
+    QApplication::setApplicationName(texts::title);
+    QApplication::setApplicationDisplayName(texts::title);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    loadBundledFonts();
+    installAccessibleInterfaces();
+    // One look on every platform; the Material look of the controls is painted by the widgets themselves.
+    if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(fusion);
+
+    QFont font(kTextFamily);
+    font.setPixelSize(kTextPixelSize);
+    QApplication::setFont(font);
+    QApplication::setPalette(lightPalette());
+    (void)app;
+}
+
+int MyApp::run(QApplication &app) {
+    configure(app);
+    MyHomePage home;
+    home.resize(kStartWidth, kStartHeight);
+    home.show();
+    // Ask for keyboard focus at once, so that the password field has it when the window appears.
+    home.activateWindow();
+    return QApplication::exec();
+}
+
+} // namespace quillmint

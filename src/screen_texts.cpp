@@ -1,0 +1,33 @@
+#include "screen_texts.h"
+
+#include <cmath>
+
+namespace quillmint {
+
+QString lengthLabelText(double length) {
+    const long n = std::isfinite(length) ? std::lround(length) : 0;
+    return (n >= 0 && n < 10 ? QStringLiteral(" ") : QString()) + QString::number(n);
+}
+
+QString lengthAccessibleName(double length) {
+    return texts::passwordLength.arg(lengthLabelText(length).trimmed());
+}
+
+QString entropyText(std::optional<double> bits) {
+    return bits ? texts::entropyBits.arg(QString::number(*bits, 'f', 1)) : texts::entropyNone;
+}
+
+QString charListDescription(const std::vector<CharStatus> &cells) {
+    QString available;
+    QString used;
+    for (const CharStatus &cell : cells) {
+        if (cell.available)
+            available += QString::fromStdString(cell.c);
+        if (cell.used)
+            used += QString::fromStdString(cell.c);
+    }
+    return texts::charListDescription.arg(available.isEmpty() ? texts::noChars : available,
+                                          used.isEmpty() ? texts::noChars : used);
+}
+
+} // namespace quillmint

@@ -1,0 +1,123 @@
+// The widgets' own behaviour: notification bars and their host, and icon painting.
+#include "ui_test_support.h"
+#include "widgets/icon.h"
+#include "widgets/snack_bar.h"
+#include "widgets/snack_bar_host.h"
+#include "widgets/theme.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QPainter>
+#include <QPointer>
+#include <QTest>
+
+#include <memory>
+
+namespace quillmint {
+namespace {
+
+SnackBar *makeBar(const QString &message) {
+    return new SnackBar(Icon::info, QColor::fromRgba(theme::kBlueAccent), message);
+}
+
+TEST(PaintIcon, DrawsTheGlyphInTheGivenColour) {
+    QImage image(24, 24, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    paintIcon(painter, QRectF(0, 0, 24, 24), Icon::checkCircle, QColor::fromRgba(0xFF009688), 24);
+    painter.end();
+    int teal = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x)
+            teal += image.pixelColor(x, y) == QColor::fromRgba(0xFF009688);
+    EXPECT_GT(teal, 50);
+}
+
+TEST(SnackBar, ShowsIconGapMessageAndCloseAction) {
+    std::unique_ptr<SnackBar> bar(makeBar(QStringLiteral("パスワードをクリップボードにコピーしました。")));
+    bar->resize(600, bar->heightForWidth(600));
+    EXPECT_EQ(bar->message(), QStringLiteral("パスワードをクリップボードにコピーしました。"));
+    EXPECT_EQ(bar->icon(), Icon::info);
+    EXPECT_EQ(bar->iconColor().rgba(), 0xFF448AFFu);
+    EXPECT_EQ(bar->accessibleName(), bar->message());
+    ASSERT_NE(bar->action(), nullptr);
+    EXPECT_EQ(bar->action()->text(), QStringLiteral("×"));
+    EXPECT_EQ(bar->displayedLines(), QStringList{bar->message()});
+    EXPECT_EQ(SnackBar::kDuration.count(), 2000);
+}
+
+TEST(SnackBar, WrapsOverAtMostTenLinesAndEndsInAnEllipsis) {
+    QFont font;
+    font.setPixelSize(14);
+    const QString longMessage = QStringLiteral("長いお知らせです。").repeated(60);
+    const QStringList lines = SnackBar::clampLines(longMessage, font, 200, SnackBar::kMaxLines);
+    ASSERT_EQ(lines.size(), 10);
+    EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << lines.last().toStdString();
+    const QStringList few = SnackBar::clampLines(QStringLiteral("短い"), font, 200, SnackBar::kMaxLines);
+    EXPECT_EQ(few, QStringList{QStringLiteral("短い")});
+    const QStringList exactlyTen = SnackBar::clampLines(
+        QStringLiteral("一行\n").repeated(9) + QStringLiteral("十行目"), font, 200, SnackBar::kMaxLines);
+    ASSERT_EQ(exactlyTen.size(), 10);
+    EXPECT_EQ(exactlyTen.last(), QStringLiteral("十行目"));
+}
+
+class SnackBarHostTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::showAt(&area, 800, 600); }
+    QWidget area;
+    SnackBarHost host{&area};
+};
+
+TEST_F(SnackBarHostTest, ShowsOneBarAlongTheBottomForTwoSeconds) {
+    host.show(makeBar(QStringLiteral("one")));
+    SnackBar *bar = host.current();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->geometry().bottom(), area.height() - 1);
+    EXPECT_EQ(bar->width(), area.width());
+    EXPECT_TRUE(host.timer()->isActive());
+    EXPECT_EQ(host.timer()->interval(), 2000);
+}
+
+TEST_F(SnackBarHostTest, ANewBarReplacesTheShownOne) {
+    host.show(makeBar(QStringLiteral("one")));
+    QPointer<SnackBar> first = host.current();
+    host.show(makeBar(QStringLiteral("two")));
+    EXPECT_EQ(host.current()->message(), QStringLiteral("two"));
+    EXPECT_TRUE(first.isNull() || !first->isVisible());
+    QTRY_VERIFY(first.isNull());
+    int visible = 0;
+    for (SnackBar *bar : area.findChildren<SnackBar *>())
+        visible += bar->isVisible();
+    EXPECT_EQ(visible, 1);
+}
+
+TEST_F(SnackBarHostTest, TheCloseActionDismisses) {
+    host.show(makeBar(QStringLiteral("one")));
+    QPointer<SnackBar> bar = host.current();
+    QTest::mouseClick(bar->action(), Qt::LeftButton);
+    EXPECT_EQ(host.current(), nullptr);
+    EXPECT_FALSE(host.timer()->isActive());
+    QTRY_VERIFY(bar.isNull());
+}
+
+TEST_F(SnackBarHostTest, TheTimerDismisses) {
+    host.show(makeBar(QStringLiteral("one")));
+    QPointer<SnackBar> bar = host.current();
+    // The 2-second lifetime itself is checked above; shorten it rather than wait.
+    host.timer()->start(1);
+    QTRY_VERIFY(host.current() == nullptr);
+    QTRY_VERIFY(bar.isNull());
+}
+
+TEST_F(SnackBarHostTest, FollowsTheAreaWhenResized) {
+    host.show(makeBar(QStringLiteral("one")));
+    area.resize(500, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host.current()->width(), 500);
+    EXPECT_EQ(host.current()->geometry().bottom(), 399);
+}
+
+} // namespace
+} // namespace quillmint
