@@ -2,26 +2,56 @@
 
 #include "widgets/theme.h"
 
-#include <QApplication>
-
 namespace quillmint {
+namespace {
+
+// Greys of the Material palette, for the frame and scroll bar shades the style draws.
+constexpr QRgb kGrey100 = 0xFFF5F5F5;
+constexpr QRgb kGrey200 = 0xFFEEEEEE;
+constexpr QRgb kGrey400 = 0xFFBDBDBD;
+constexpr QRgb kGrey500 = 0xFF9E9E9E;
+constexpr QRgb kGrey700 = 0xFF616161;
+constexpr QRgb kTeal700 = 0xFF00796B;
+
+QColor color(QRgb rgba) {
+    return QColor::fromRgba(rgba);
+}
+
+} // namespace
 
 QPalette lightPalette() {
-    QPalette palette = QApplication::palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Window, QColor::fromRgba(theme::kBackground));
-        palette.setColor(group, QPalette::WindowText, QColor::fromRgba(theme::kText));
-        palette.setColor(group, QPalette::Base, QColor::fromRgba(theme::kSurface));
-        palette.setColor(group, QPalette::Text, QColor::fromRgba(theme::kText));
+    // Built from nothing of the system's, so that a dark system appearance leaves no dark role behind.
+    QPalette palette;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool disabled = group == QPalette::Disabled;
+        const QColor text = color(disabled ? theme::kDisabled : theme::kText);
+        palette.setColor(group, QPalette::Window, color(theme::kBackground));
+        palette.setColor(group, QPalette::WindowText, text);
+        palette.setColor(group, QPalette::Base, color(theme::kSurface));
+        palette.setColor(group, QPalette::AlternateBase, color(kGrey100));
+        palette.setColor(group, QPalette::Text, text);
+        palette.setColor(group, QPalette::PlaceholderText, color(theme::kDisabled));
+        palette.setColor(group, QPalette::BrightText, color(theme::kWhite));
+        palette.setColor(group, QPalette::Button,
+                         disabled ? theme::tint(theme::kBlack, theme::kSubtleFillAlpha)
+                                  : color(theme::kPrimary));
+        palette.setColor(group, QPalette::ButtonText, color(disabled ? theme::kDisabled : theme::kOnPrimary));
+        palette.setColor(group, QPalette::Light, color(theme::kWhite));
+        palette.setColor(group, QPalette::Midlight, color(kGrey200));
+        palette.setColor(group, QPalette::Mid, color(kGrey400));
+        palette.setColor(group, QPalette::Dark, color(kGrey500));
+        palette.setColor(group, QPalette::Shadow, color(kGrey700));
         palette.setColor(group, QPalette::Highlight, theme::tint(theme::kPrimary, theme::kSelectionAlpha));
-        palette.setColor(group, QPalette::HighlightedText, QColor::fromRgba(theme::kBlack));
-        palette.setColor(group, QPalette::Button, QColor::fromRgba(theme::kPrimary));
-        palette.setColor(group, QPalette::ButtonText, QColor::fromRgba(theme::kOnPrimary));
-        palette.setColor(group, QPalette::Link, QColor::fromRgba(theme::kPrimary));
+        palette.setColor(group, QPalette::HighlightedText, color(theme::kBlack));
+        palette.setColor(group, QPalette::Link, color(theme::kPrimary));
+        palette.setColor(group, QPalette::LinkVisited, color(kTeal700));
+        palette.setColor(group, QPalette::ToolTipBase, color(theme::kSurface));
+        palette.setColor(group, QPalette::ToolTipText, color(theme::kText));
+        palette.setColor(group, QPalette::NoRole, color(theme::kTransparent));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+        palette.setColor(group, QPalette::Accent, color(theme::kPrimary));
+#endif
     }
-    palette.setColor(QPalette::Disabled, QPalette::Window, QColor::fromRgba(theme::kBackground));
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor::fromRgba(theme::kDisabled));
-    palette.setColor(QPalette::Disabled, QPalette::Text, QColor::fromRgba(theme::kDisabled));
     return palette;
 }
 

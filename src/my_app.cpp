@@ -1,6 +1,7 @@
 #include "my_app.h"
 
 #include "app_palette.h"
+#include "char_table.h"
 #include "fonts.h"
 #include "home_page.h"
 #include "screen_texts.h"
@@ -11,6 +12,7 @@
 #include <QLocale>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleHints>
 
 namespace quillmint {
 namespace {
@@ -28,13 +30,19 @@ void MyApp::configure(QApplication &app) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     loadBundledFonts();
     installAccessibleInterfaces();
+    CharTable::installAccessibleInterface();
     // One look on every platform; the Material look of the controls is painted by the widgets themselves.
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
 
-    QFont font(kTextFamily);
+    QFont font;
+    font.setFamilies(familiesFor(kTextFamily));
     font.setPixelSize(kTextPixelSize);
     QApplication::setFont(font);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Light whatever the system's appearance; on macOS this also keeps the title bar light.
+    QGuiApplication::styleHints()->setColorScheme(Qt::ColorScheme::Light);
+#endif
     QApplication::setPalette(lightPalette());
     (void)app;
 }
