@@ -2,12 +2,33 @@
 
 #include "ui.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QPainter>
 
 #include <cmath>
 
 namespace quillmint {
+
+namespace {
+
+QAccessibleInterface *createAccessible(const QString &className, QObject *object) {
+    if (object && object->isWidgetType() &&
+        className == QLatin1String(CharTable::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
+    return nullptr;
+}
+
+} // namespace
+
+void CharTable::installAccessibleInterface() {
+    static const bool installed = [] {
+        QAccessible::installFactory(createAccessible);
+        return true;
+    }();
+    (void)installed;
+}
 
 CharTable::CharTable(QWidget *parent)
     : QWidget(parent) {

@@ -19,6 +19,10 @@ public:
 
     explicit CharTable(QWidget *parent = nullptr);
 
+    // Presents every table to assistive technology as a picture, which its name and description put into
+    // words: QWidget's default role is one that macOS's bridge skips. Call once, before the first table.
+    static void installAccessibleInterface();
+
     // Takes the cells to show; repaints only if something changed.
     void setCells(const std::vector<CharStatus> &cells);
     const std::vector<CharStatus> &cells() const { return _cells; }

@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 
 #include <vector>
@@ -125,6 +126,24 @@ TEST_F(AccessibilityTest, TabVisitsEveryEnabledControlInScreenOrder) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         EXPECT_EQ(focusName(), QStringLiteral("resetButton")) << c.name << ": Shift+Tab goes back";
     }
+}
+
+// macOS lets Tab reach buttons and chips only when the system's keyboard navigation setting is on; Qt
+// reads that setting into the tab focus behaviour, and the screen follows it.
+TEST_F(AccessibilityTest, TabReachesOnlyTextFieldsAndTheSliderWhenThePlatformSaysSo) {
+    QStyleHints *hints = QGuiApplication::styleHints();
+    const Qt::TabFocusBehavior before = hints->tabFocusBehavior();
+    hints->setTabFocusBehavior(Qt::TabFocusTextControls);
+    click("customToggle");
+    passwordEdit()->setFocus(Qt::TabFocusReason);
+    std::vector<QString> visited;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.push_back(focusName());
+    }
+    hints->setTabFocusBehavior(before);
+    EXPECT_EQ(visited, (std::vector<QString>{QStringLiteral("lengthSlider"), QStringLiteral("excludesEdit"),
+                                             QStringLiteral("passwordEdit")}));
 }
 
 TEST_F(AccessibilityTest, SpaceTapsAChip) {
@@ -255,7 +274,7 @@ TEST_F(AccessibilityTest, EveryControlHasAName) {
         {"copyButton", "コピー", QAccessible::Button},
         {"generateButton", "生成", QAccessible::Button},
         {"entropyLabel", "エントロピー: 46.1 ビット", QAccessible::StaticText},
-        {"charList", "文字一覧", QAccessible::Client},
+        {"charList", "文字一覧", QAccessible::Graphic},
         {"lengthLabel", "パスワードの長さ: 8", QAccessible::StaticText},
         {"lengthSlider", "パスワードの長さ: 8", QAccessible::Slider},
         {"std64Toggle", "標準64文字", QAccessible::CheckBox},
@@ -400,7 +419,45 @@ TEST_F(AccessibilityTest, ANotificationIsAnAlertNamedAfterItsMessage) {
         EXPECT_FALSE(alert->state().invisible);
         EXPECT_TRUE(reachable(QAccessible::queryAccessibleInterface(page->window()), alert))
             << "the bar must not hide inside the scroll area, which lists only its viewport";
+        // A bridge that skips alert containers still reads the message as text inside the bar.
+        QAccessibleInterface *text =
+            QAccessible::queryAccessibleInterface(bar->findChild<QWidget *>("snackBarMessage"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->role(), QAccessible::StaticText);
+        EXPECT_EQ(text->text(QAccessible::Name), QString::fromUtf8(notification.message));
+        EXPECT_TRUE(reachable(alert, text));
     }
+}
+
+// Roles that a platform bridge leaves out of the tree it shows (macOS flattens these containers away), so
+// a named widget with one of them is never read.
+bool skippedByABridge(QAccessible::Role role) {
+    return role == QAccessible::Client || role == QAccessible::Pane || role == QAccessible::Border ||
+           role == QAccessible::ToolBar || role == QAccessible::Application;
+}
+
+// Every interface below `node` that has a name.
+void collectNamed(QAccessibleInterface *node, std::vector<QAccessibleInterface *> &named) {
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface *child = node->child(i);
+        if (!child)
+            continue;
+        if (!child->text(QAccessible::Name).isEmpty())
+            named.push_back(child);
+        collectNamed(child, named);
+    }
+}
+
+TEST_F(AccessibilityTest, EverythingNamedHasARoleThatEveryBridgeReads) {
+    click("copyButton"); // with a notification bar on screen
+    std::vector<QAccessibleInterface *> named;
+    collectNamed(QAccessible::queryAccessibleInterface(page->window()), named);
+    EXPECT_GT(named.size(), 15u);
+    for (QAccessibleInterface *node : named)
+        EXPECT_FALSE(skippedByABridge(node->role()))
+            << node->text(QAccessible::Name).toStdString() << " has role " << node->role();
+    EXPECT_EQ(accessible("charList")->role(), QAccessible::Graphic);
+    EXPECT_EQ(accessible("charList")->text(QAccessible::Name), QStringLiteral("文字一覧"));
 }
 
 } // namespace

@@ -95,6 +95,15 @@ private:
     StopSlider *slider() const { return static_cast<StopSlider *>(widget()); }
 };
 
+// macOS's bridge ignores alert containers (it would read only the message label and "×" inside); a group
+// it reads whole. Elsewhere an alert is what screen readers announce. The macOS branch is reviewed, not
+// run: no Mac here.
+#ifdef Q_OS_MACOS
+constexpr QAccessible::Role kNotificationRole = QAccessible::Grouping;
+#else
+constexpr QAccessible::Role kNotificationRole = QAccessible::AlertMessage;
+#endif
+
 bool isClass(const QString &className, const QMetaObject &metaObject) {
     return className == QLatin1String(metaObject.className());
 }
@@ -108,7 +117,7 @@ QAccessibleInterface *createInterface(const QString &className, QObject *object)
     if (isClass(className, StopSlider::staticMetaObject))
         return new StopSliderAccessible(static_cast<StopSlider *>(widget));
     if (isClass(className, SnackBar::staticMetaObject))
-        return new QAccessibleWidget(widget, QAccessible::AlertMessage);
+        return new QAccessibleWidget(widget, kNotificationRole);
     return nullptr;
 }
 

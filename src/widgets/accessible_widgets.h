@@ -5,7 +5,7 @@
 //   sets; its toggle action taps it, so the screen's handler decides (Qt's own button interface would flip
 //   a checkable button behind the handler's back);
 // - the stop slider reports the value at its stop (8, 10, ...), not the stop's index;
-// - a notification bar is an alert, named after its message.
+// - a notification bar is an alert (a group on macOS), named after its message, which is also a label in it.
 
 class QObject;
 

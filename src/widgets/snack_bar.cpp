@@ -3,6 +3,7 @@
 #include "icon_widgets.h"
 #include "pressable.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -49,7 +50,17 @@ SnackBar::SnackBar(Icon icon, const QColor &iconColor, const QString &message, Q
     : QWidget(parent)
     , _message(message)
     , _icon(new IconView(icon, iconColor, kIconSize, this))
-    , _action(new ActionButton(QStringLiteral("×"), this)) {
+    , _action(new ActionButton(QStringLiteral("×"), this))
+    , _text(new QLabel(this)) {
+    // The message is a label of its own so that every screen reader finds it as text, including those
+    // that skip an alert container and read only what lies inside it.
+    _text->setObjectName(QStringLiteral("snackBarMessage"));
+    _text->setAccessibleName(message);
+    _text->setTextFormat(Qt::PlainText);
+    _text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette textPalette = _text->palette();
+    textPalette.setColor(QPalette::WindowText, QColor::fromRgba(theme::kOnSnackBar));
+    _text->setPalette(textPalette);
     _icon->setObjectName(QStringLiteral("snackBarIcon"));
     _action->setObjectName(QStringLiteral("snackBarAction"));
     setAccessibleName(message);
@@ -67,7 +78,7 @@ QColor SnackBar::iconColor() const {
 }
 
 int SnackBar::lineHeight() const {
-    return fontMetrics().height();
+    return fontMetrics().lineSpacing();
 }
 
 int SnackBar::messageWidth(int barWidth) const {
@@ -118,22 +129,17 @@ void SnackBar::resizeEvent(QResizeEvent *) {
     const QSize actionSize = _action->sizeHint();
     _action->setGeometry(width() - kPaddingEnd - actionSize.width(), (height() - actionSize.height()) / 2,
                          actionSize.width(), actionSize.height());
+    const QStringList lines = displayedLines();
+    const int textHeight = static_cast<int>(lines.size()) * lineHeight();
+    _text->setGeometry(kPaddingStart + kIconSize + kIconGap,
+                       qMax(kPaddingVertical, (height() - textHeight) / 2), messageWidth(width()),
+                       textHeight);
+    _text->setText(lines.join(QLatin1Char('\n')));
 }
 
 void SnackBar::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.fillRect(rect(), QColor::fromRgba(theme::kSnackBarBackground));
-    painter.setPen(QColor::fromRgba(theme::kOnSnackBar));
-    painter.setFont(font());
-    const QStringList lines = displayedLines();
-    const int textHeight = static_cast<int>(lines.size()) * lineHeight();
-    int y = qMax(kPaddingVertical, (height() - textHeight) / 2);
-    const int x = kPaddingStart + kIconSize + kIconGap;
-    const int w = messageWidth(width());
-    for (const QString &line : lines) {
-        painter.drawText(QRect(x, y, w, lineHeight()), Qt::AlignLeft | Qt::AlignVCenter, line);
-        y += lineHeight();
-    }
 }
 
 } // namespace quillmint

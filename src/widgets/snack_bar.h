@@ -7,6 +7,7 @@
 #include <chrono>
 
 class QAbstractButton;
+class QLabel;
 
 namespace quillmint {
 
@@ -52,6 +53,7 @@ private:
     QString _message;
     IconView *_icon;
     QAbstractButton *_action;
+    QLabel *_text;
 };
 
 } // namespace quillmint

@@ -3,6 +3,9 @@
 #include "snack_bar.h"
 
 #include <QAccessible>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include <QAccessibleAnnouncementEvent>
+#endif
 #include <QEvent>
 
 namespace quillmint {
@@ -27,9 +30,16 @@ void SnackBarHost::show(SnackBar *bar) {
     place();
     bar->show();
     bar->raise();
-    // Screen readers announce the bar as it appears; it is named after its message.
+    // Screen readers announce the bar as it appears: AT-SPI and Windows take the alert of a bar named after
+    // its message; macOS drops alerts and speaks announcements, which Qt offers from 6.8 (reviewed, not
+    // run: no Mac here).
     QAccessibleEvent alert(bar, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent announcement(bar, bar->message());
+    announcement.setPoliteness(QAccessible::AnnouncementPoliteness::Assertive);
+    QAccessible::updateAccessibility(&announcement);
+#endif
     _timer.start(SnackBar::kDuration);
 }
 
