@@ -1,45 +1,61 @@
 #include "fonts.h"
 
 #include <QByteArray>
-#include <QFont>
 #include <QFontDatabase>
 #include <QResource>
-#include <QStringList>
 
 namespace quillmint {
 namespace {
 
-// Registers one font of the resources. An uncompressed resource is handed over in place, without the
-// copies that reading it as a file makes (5 MB for the Japanese font, a large part of the start-up time).
-bool addFont(const QString &path) {
+// Registers one font of the resources and returns the family it registers, or an empty string. An
+// uncompressed resource is handed over in place, without the copies that reading it as a file makes (5 MB
+// for the Japanese font, a large part of the start-up time).
+QString addFont(const QString &path) {
     const QResource resource(path);
+    int id = -1;
     if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression &&
         resource.size() > 0) {
         const auto *data = reinterpret_cast<const char *>(resource.data());
-        return QFontDatabase::addApplicationFontFromData(
-                   QByteArray::fromRawData(data, static_cast<qsizetype>(resource.size()))) >= 0;
+        id = QFontDatabase::addApplicationFontFromData(
+            QByteArray::fromRawData(data, static_cast<qsizetype>(resource.size())));
+    } else {
+        id = QFontDatabase::addApplicationFont(path);
     }
-    return QFontDatabase::addApplicationFont(path) >= 0;
+    const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+    return families.value(0);
 }
 
-bool loadOnce() {
-    bool ok = true;
-    for (const char *path : {":/fonts/NotoSansJP-Regular.ttf", ":/fonts/RobotoMono-Regular.ttf",
-                             ":/fonts/MaterialIcons-Regular.ttf"})
-        ok = addFont(QString::fromLatin1(path)) && ok;
-    // Characters outside Roboto Mono (Japanese typed into the exclusion field) fall back to Noto Sans JP
-    // rather than to whatever the system offers.
-    QFont::insertSubstitutions(kTextFamily, {QStringLiteral("Noto Sans JP")});
-    QFont::insertSubstitutions(kMonospaceFamily,
-                               {QStringLiteral("Roboto Mono"), QStringLiteral("Noto Sans JP")});
-    return ok;
+struct BundledFamilies {
+    QString text;
+    QString monospace;
+    QString icon;
+};
+
+const BundledFamilies &bundledFamilies() {
+    static const BundledFamilies families{addFont(QStringLiteral(":/fonts/NotoSansJP-Regular.ttf")),
+                                          addFont(QStringLiteral(":/fonts/RobotoMono-Regular.ttf")),
+                                          addFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"))};
+    return families;
 }
 
 } // namespace
 
 bool loadBundledFonts() {
-    static const bool loaded = loadOnce();
-    return loaded;
+    const BundledFamilies &families = bundledFamilies();
+    return !families.text.isEmpty() && !families.monospace.isEmpty() && !families.icon.isEmpty();
+}
+
+QStringList familiesFor(const QString &name) {
+    const BundledFamilies &families = bundledFamilies();
+    QStringList resolved;
+    if (name == kTextFamily)
+        resolved = {families.text};
+    else if (name == kMonospaceFamily)
+        resolved = {families.monospace, families.text};
+    else
+        return {name};
+    resolved.removeAll(QString());
+    return resolved.isEmpty() ? QStringList{name} : resolved;
 }
 
 } // namespace quillmint

@@ -46,7 +46,7 @@ Icon meaningIcon(Meanings meaning) {
 QFont TextStyle::font(const QFont &base) const {
     QFont font = base;
     if (!family.isEmpty())
-        font.setFamilies({family});
+        font.setFamilies(familiesFor(family));
     if (pixelSize > 0)
         font.setPixelSize(pixelSize);
     return font;

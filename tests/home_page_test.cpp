@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -145,7 +146,7 @@ TEST_F(HomePageTest, ResultRowHasTheFieldThenTheButtons24Apart) {
     EXPECT_EQ(generate->text(), QStringLiteral("生成"));
     EXPECT_EQ(generate->icon(), Icon::refresh);
     EXPECT_EQ(copy->fill().rgba(), 0xFF009688u);
-    EXPECT_EQ(passwordEdit()->font().family(), QStringLiteral("RobotoMono"));
+    EXPECT_EQ(QFontInfo(passwordEdit()->font()).family(), QStringLiteral("Roboto Mono"));
     EXPECT_EQ(passwordEdit()->font().pixelSize(), 18);
 }
 

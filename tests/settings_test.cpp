@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -76,7 +77,7 @@ TEST_F(SettingsTest, StartsWithTheResetValues) {
     EXPECT_EQ(excludesEdit()->text(), QStringLiteral("Il10O8B3Egqvu!|[]{}"));
     EXPECT_TRUE(chip("requireAllTypesToggle")->isSelected());
     EXPECT_TRUE(chip("forbidRepeatToggle")->isSelected());
-    EXPECT_EQ(find<QLabel>("lengthLabel")->font().family(), QStringLiteral("RobotoMono"));
+    EXPECT_EQ(QFontInfo(find<QLabel>("lengthLabel")->font()).family(), QStringLiteral("Roboto Mono"));
 }
 
 TEST_F(SettingsTest, LabelsAndSectionTexts) {

@@ -174,12 +174,27 @@ TEST(MonospaceStyle, ResolvesToTheBundledMonospaceFont) {
 
 TEST(Fonts, TextFamilyIsTheBundledJapaneseFont) {
     ASSERT_TRUE(loadBundledFonts());
-    const QFontInfo info{QFont(kTextFamily)};
+    QFont text;
+    text.setFamilies(familiesFor(kTextFamily));
+    const QFontInfo info{text};
     EXPECT_EQ(info.family(), QStringLiteral("Noto Sans JP"));
-    const QFontMetrics metrics{QFont(kTextFamily)};
+    const QFontMetrics metrics{text};
     for (QChar c : QStringLiteral("パスワードを生成できませんでした。設定をリセットする"))
         EXPECT_TRUE(metrics.inFont(c)) << static_cast<int>(c.unicode());
     EXPECT_EQ(QFontInfo(QApplication::font()).family(), QStringLiteral("Noto Sans JP"));
+}
+
+// A family that no font registers sends Qt through every installed font looking for a substitute.
+TEST(Fonts, EveryFamilyTheProgramAsksForIsRegistered) {
+    const QStringList registered = QFontDatabase::families();
+    QStringList requested = QApplication::font().families();
+    requested += monospaceStyle().font(QApplication::font()).families();
+    requested += kIconFamily;
+    for (const QString &family : requested)
+        EXPECT_TRUE(registered.contains(family)) << family.toStdString();
+    EXPECT_EQ(familiesFor(kMonospaceFamily),
+              (QStringList{QStringLiteral("Roboto Mono"), QStringLiteral("Noto Sans JP")}))
+        << "Japanese in a monospace field falls back to the bundled Japanese font";
 }
 
 TEST(Fonts, IconFontHoldsEveryIcon) {
