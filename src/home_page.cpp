@@ -382,8 +382,10 @@ QWidget *MyHomePage::_charRangeDetails() {
     edit->setObjectName(QStringLiteral("excludesEdit"));
     // Any text may be typed or pasted; only its ASCII characters matter to the generator.
     edit->setMaxLength(std::numeric_limits<int>::max());
-    // Every edit regenerates and redraws, so that the password shown is always the one "コピー" copies.
-    connect(edit, &QLineEdit::textEdited, this, [this](const QString &text) {
+    // Every change of the text regenerates and redraws, so that the password shown is always the one
+    // "コピー" copies: typing, paste, undo and input methods, and also assistive technology, which sets the
+    // text without emitting textEdited. redraw() sets the text only with signals blocked.
+    connect(edit, &QLineEdit::textChanged, this, [this](const QString &text) {
         redrawStep([this, &text] { _generator.setExcludes(text.toStdString()); });
     });
     connect(edit, &QLineEdit::returnPressed, this, [this] { redrawStep([] {}); });

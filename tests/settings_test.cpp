@@ -11,14 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
 
+#include <functional>
 #include <set>
 
 namespace quillmint {
@@ -348,6 +351,80 @@ TEST_F(SettingsTest, TypingRegeneratesAndRedrawsAtOnceKeepingTheCursor) {
     EXPECT_EQ(edit->text(), QStringLiteral("Ilxy10O8B3Egqvu!|[]{}"));
     EXPECT_EQ(edit->cursorPosition(), 4);
     expectScreenMatchesGenerator();
+}
+
+// Presses the platform's first key binding for `key` (Ctrl+V, Ctrl+Z, ...) in `widget`.
+void pressStandardKey(QWidget *widget, QKeySequence::StandardKey key) {
+    const QKeyCombination binding = QKeySequence::keyBindings(key).value(0)[0];
+    QTest::keyClick(widget, binding.key(), binding.keyboardModifiers());
+}
+
+QAccessibleInterface *accessibleOf(QLineEdit *edit) {
+    return QAccessible::queryAccessibleInterface(edit);
+}
+
+// One way the exclusion text can change, as users and their tools change it.
+struct ExcludesChange {
+    const char *name;
+    std::function<void(QLineEdit *)> apply;
+};
+
+TEST_F(SettingsTest, EveryChangeOfTheExclusionTextRegeneratesOnce) {
+    chooseCustom();
+    QLineEdit *edit = excludesEdit();
+    const ExcludesChange changes[] = {
+        // Screen readers, on-screen keyboards and voice control edit through the accessible interface.
+        {"assistive replaceText",
+         [](QLineEdit *e) {
+             accessibleOf(e)->editableTextInterface()->replaceText(0, 2, QStringLiteral("xy"));
+         }},
+        {"assistive insertText",
+         [](QLineEdit *e) { accessibleOf(e)->editableTextInterface()->insertText(1, QStringLiteral("#")); }},
+        {"assistive deleteText",
+         [](QLineEdit *e) { accessibleOf(e)->editableTextInterface()->deleteText(0, 3); }},
+        {"assistive value",
+         [](QLineEdit *e) { accessibleOf(e)->setText(QAccessible::Value, QStringLiteral("abc")); }},
+        {"typing", [](QLineEdit *e) { QTest::keyClick(e, Qt::Key_Q); }},
+        {"paste",
+         [](QLineEdit *e) {
+             QGuiApplication::clipboard()->setText(QStringLiteral("789"));
+             pressStandardKey(e, QKeySequence::Paste);
+         }},
+        {"undo", [](QLineEdit *e) { pressStandardKey(e, QKeySequence::Undo); }},
+        {"redo", [](QLineEdit *e) { pressStandardKey(e, QKeySequence::Redo); }},
+        {"cut",
+         [](QLineEdit *e) {
+             e->setSelection(0, 1);
+             pressStandardKey(e, QKeySequence::Cut);
+         }},
+        {"input method commit",
+         [](QLineEdit *e) {
+             QInputMethodEvent commit(QString(), {});
+             commit.setCommitString(QStringLiteral("漢z"));
+             QCoreApplication::sendEvent(e, &commit);
+         }},
+        {"drop",
+         [](QLineEdit *e) {
+             QMimeData dragged;
+             dragged.setText(QStringLiteral("%&"));
+             const QPointF at(2, e->height() / 2);
+             QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton, {});
+             QCoreApplication::sendEvent(e, &enter);
+             QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+             QCoreApplication::sendEvent(e, &drop);
+         }},
+    };
+    for (const ExcludesChange &change : changes) {
+        SCOPED_TRACE(change.name);
+        edit->setFocus();
+        const QString before = edit->text();
+        const int generations = random.generations();
+        change.apply(edit);
+        ASSERT_NE(edit->text(), before) << "the change changes the text";
+        EXPECT_EQ(random.generations() - generations, 1);
+        EXPECT_EQ(edit->text().toStdString(), generator().excludes());
+        expectScreenMatchesGenerator();
+    }
 }
 
 TEST_F(SettingsTest, CopyRightAfterTypingCopiesTheShownPassword) {
