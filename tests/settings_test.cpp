@@ -19,7 +19,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <functional>
 #include <set>
@@ -204,6 +209,48 @@ TEST_F(SettingsTest, TheValueBubbleShowsWhileTheSliderIsHeld) {
     test::saveScreenshot(page.get(), QStringLiteral("slider-held"));
     QTest::mouseRelease(slider(), Qt::LeftButton, {}, at);
     EXPECT_FALSE(bubble->isVisible());
+}
+
+// One notch of the mouse wheel, turned towards the user, over `widget` at `at`, delivered to its window
+// as the platform delivers it: spontaneous, so that Qt passes it on to the parents of a widget that
+// ignores it, and to the window, which finds the widget under the pointer.
+void turnWheelDown(QWidget *widget, QPoint at) {
+    QWidget *window = widget->window();
+    const QPointF inWindow = widget->mapTo(window, at);
+    QWheelEvent wheel(inWindow, window->mapToGlobal(inWindow), QPoint(),
+                      QPoint(0, -QWheelEvent::DefaultDeltasPerStep), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QCoreApplication::instance()->notify(window->windowHandle(), &wheel);
+}
+
+TEST_F(SettingsTest, TheWheelOverTheSliderScrollsThePageNotTheLength) {
+    auto *body = find<QScrollArea>("body");
+    const struct {
+        const char *name;
+        int height;
+        bool scrolls;
+    } windows[] = {{"tall: nothing to scroll", 1400, false}, {"short", 420, true}};
+    for (const auto &w : windows) {
+        SCOPED_TRACE(w.name);
+        page->resize(1000, w.height);
+        QCoreApplication::processEvents();
+        body->ensureWidgetVisible(slider());
+        QScrollBar *scrollBar = body->verticalScrollBar();
+        ASSERT_EQ(scrollBar->maximum() > scrollBar->value(), w.scrolls);
+        const int scrolled = scrollBar->value();
+        const QString shown = shownPassword();
+        const int generations = random.generations();
+
+        turnWheelDown(slider(), slider()->rect().center());
+        EXPECT_EQ(generator().length(), 8.0);
+        EXPECT_EQ(lengthLabel(), QStringLiteral(" 8"));
+        EXPECT_EQ(random.generations(), generations);
+        EXPECT_EQ(shownPassword(), shown);
+        if (w.scrolls) {
+            EXPECT_GT(scrollBar->value(), scrolled);
+        }
+    }
 }
 
 TEST_F(SettingsTest, PresetsActAsARadioGroup) {
