@@ -27,10 +27,8 @@ add_library(quillmint_app STATIC
 target_include_directories(quillmint_app PUBLIC src)
 target_link_libraries(quillmint_app PUBLIC quillmint_core Qt6::Widgets)
 if(APPLE)
-  # Marks copied passwords as concealed on the macOS pasteboard.
-  enable_language(OBJCXX)
-  target_sources(quillmint_app PRIVATE src/clipboard_mac.mm)
-  target_link_libraries(quillmint_app PRIVATE "-framework AppKit")
+  # The concealed pasteboard type, written by Qt beside a copied password's text.
+  target_sources(quillmint_app PRIVATE src/pasteboard_concealed_type.cpp)
 endif()
 
 # The fonts travel inside the binary (and so inside the macOS bundle). BIG_RESOURCES links the 5 MB
