@@ -19,6 +19,7 @@ add_library(quillmint_app STATIC
   src/material_button.cpp
   src/outlined_field.cpp
   src/page_frame.cpp
+  src/secret_copy.cpp
   src/snack_bar.cpp
   src/snack_bar_host.cpp
   src/stop_slider.cpp

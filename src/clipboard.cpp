@@ -37,11 +37,15 @@ std::unique_ptr<QMimeData> secretTextMimeData(const QString &text) {
     return mimeData;
 }
 
-void writeClipboardText(const std::string &text) {
+void writeSecretText(const QString &text, QClipboard::Mode mode) {
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return;
-    clipboard->setMimeData(secretTextMimeData(QString::fromStdString(text)).release(), QClipboard::Clipboard);
+    clipboard->setMimeData(secretTextMimeData(text).release(), mode);
+}
+
+void writeClipboardText(const std::string &text) {
+    writeSecretText(QString::fromStdString(text));
 }
 
 } // namespace quillmint

@@ -10,6 +10,7 @@
 #include "material_button.h"
 #include "outlined_field.h"
 #include "page_frame.h"
+#include "secret_copy.h"
 #include "snack_bar.h"
 #include "snack_bar_host.h"
 #include "stop_slider.h"
@@ -271,6 +272,7 @@ QWidget *MyHomePage::_result() {
     QLineEdit *edit = _passwordField->lineEdit();
     edit->setObjectName(QStringLiteral("passwordEdit"));
     edit->setReadOnly(true);
+    makeCopiesSecret(edit);
     monospaceStyle().applyTo(edit);
 
     _copyButton = buildButton(
