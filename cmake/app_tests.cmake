@@ -13,3 +13,12 @@ foreach(suite ui_test home_page_test settings_test clipboard_test soak_test acce
   set_target_properties(${suite} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   gtest_discover_tests(${suite} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endforeach()
+
+# Only X11 has the primary selection that a middle click pastes: the clipboard suite runs once more on a
+# virtual X server where xvfb-run is installed (scripts/install-deps installs it on Linux).
+find_program(XVFB_RUN xvfb-run)
+if(XVFB_RUN)
+  add_test(NAME clipboard_test_x11 COMMAND ${XVFB_RUN} -a $<TARGET_FILE:clipboard_test>)
+  set_tests_properties(clipboard_test_x11 PROPERTIES ENVIRONMENT
+    "QT_QPA_PLATFORM=xcb;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/tests/x11_leaks.supp")
+endif()
