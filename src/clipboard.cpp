@@ -1,14 +1,12 @@
 #include "clipboard.h"
 
+#include "pasteboard_concealed_type.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 
 namespace quillmint {
-
-#ifdef Q_OS_MACOS
-void markPasteboardConcealed(); // clipboard_mac.mm
-#endif
 
 std::unique_ptr<QMimeData> secretTextMimeData(const QString &text) {
     auto mimeData = std::make_unique<QMimeData>();
@@ -26,6 +24,12 @@ std::unique_ptr<QMimeData> secretTextMimeData(const QString &text) {
                       dwordZero);
     mimeData->setData(QStringLiteral("application/x-qt-windows-mime;value=\"CanUploadToCloudClipboard\""),
                       dwordZero);
+#elif defined(Q_OS_MACOS) && QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    // Reviewed, not run: this project is built and tested on Linux only. macOS clipboard managers skip
+    // what carries the concealed type. It goes out in the same write as the text: Qt hands the pasteboard
+    // only a promise of the text, which it drops when something else writes to the pasteboard after it.
+    registerConcealedPasteboardType();
+    mimeData->setData(concealedTypeMime, QByteArray());
 #elif !defined(Q_OS_MACOS)
     // Linux and other Unix desktops: read by Klipper, CopyQ and other clipboard managers.
     mimeData->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
@@ -33,14 +37,15 @@ std::unique_ptr<QMimeData> secretTextMimeData(const QString &text) {
     return mimeData;
 }
 
-void writeClipboardText(const std::string &text) {
+void writeSecretText(const QString &text, QClipboard::Mode mode) {
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return;
-    clipboard->setMimeData(secretTextMimeData(QString::fromStdString(text)).release(), QClipboard::Clipboard);
-#ifdef Q_OS_MACOS
-    markPasteboardConcealed();
-#endif
+    clipboard->setMimeData(secretTextMimeData(text).release(), mode);
+}
+
+void writeClipboardText(const std::string &text) {
+    writeSecretText(QString::fromStdString(text));
 }
 
 } // namespace quillmint

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QClipboard>
 #include <QString>
 
 #include <memory>
@@ -12,6 +13,10 @@ namespace quillmint {
 // The clipboard content for a password: the text as plain text, marked as a secret in the formats that
 // clipboard managers and clipboard history look for, so that they neither record nor sync it.
 std::unique_ptr<QMimeData> secretTextMimeData(const QString &text);
+
+// Puts `text` on the clipboard in `mode` (the X11 primary selection, where there is one, for
+// QClipboard::Selection), as a secret (see secretTextMimeData).
+void writeSecretText(const QString &text, QClipboard::Mode mode = QClipboard::Clipboard);
 
 // Puts `text` (UTF-8) on the system clipboard as a secret (see secretTextMimeData). The generator is handed
 // this function as its ClipboardWriter; the write goes to the platform and is not awaited.

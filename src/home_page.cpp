@@ -2,6 +2,7 @@
 
 #include "char_table.h"
 #include "clipboard.h"
+#include "secret_copy.h"
 #include "ui.h"
 #include "widgets/chip.h"
 #include "widgets/flow_layout.h"
@@ -175,6 +176,7 @@ QWidget *MyHomePage::_result() {
     QLineEdit *edit = _passwordField->lineEdit();
     edit->setObjectName(QStringLiteral("passwordEdit"));
     edit->setReadOnly(true);
+    makeCopiesSecret(edit);
     monospaceStyle().applyTo(edit);
 
     MaterialButton *copyButton = buildButton(row, "copyButton", Icon::contentCopy, texts::copy);
@@ -271,8 +273,10 @@ QWidget *MyHomePage::_charRangeDetails() {
     edit->setObjectName(QStringLiteral("excludesEdit"));
     // Any text may be typed or pasted; only its ASCII characters matter to the generator.
     edit->setMaxLength(std::numeric_limits<int>::max());
-    // Every edit regenerates and redraws, so that the password shown is always the one "コピー" copies.
-    connect(edit, &QLineEdit::textEdited, this, [this](const QString &text) {
+    // Every change of the text regenerates and redraws, so that the password shown is always the one
+    // "コピー" copies: typing, paste, undo and input methods, and also assistive technology, which sets the
+    // text without emitting textEdited. redraw() sets the text only with signals blocked.
+    connect(edit, &QLineEdit::textChanged, this, [this](const QString &text) {
         redrawStep([this, &text] { _generator.setExcludes(text.toStdString()); });
     });
     // Submitting the field is a redraw step that changes nothing. Since every edit redraws already, the

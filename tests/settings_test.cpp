@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -18,8 +19,15 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 
+#include <functional>
 #include <set>
 
 namespace quillmint {
@@ -204,6 +212,48 @@ TEST_F(SettingsTest, TheValueBubbleShowsWhileTheSliderIsHeld) {
     EXPECT_FALSE(bubble->isVisible());
 }
 
+// One notch of the mouse wheel, turned towards the user, over `widget` at `at`, delivered to its window
+// as the platform delivers it: spontaneous, so that Qt passes it on to the parents of a widget that
+// ignores it, and to the window, which finds the widget under the pointer.
+void turnWheelDown(QWidget *widget, QPoint at) {
+    QWidget *window = widget->window();
+    const QPointF inWindow = widget->mapTo(window, at);
+    QWheelEvent wheel(inWindow, window->mapToGlobal(inWindow), QPoint(),
+                      QPoint(0, -QWheelEvent::DefaultDeltasPerStep), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QCoreApplication::instance()->notify(window->windowHandle(), &wheel);
+}
+
+TEST_F(SettingsTest, TheWheelOverTheSliderScrollsThePageNotTheLength) {
+    auto *body = find<QScrollArea>("body");
+    const struct {
+        const char *name;
+        int height;
+        bool scrolls;
+    } windows[] = {{"tall: nothing to scroll", 1400, false}, {"short", 420, true}};
+    for (const auto &w : windows) {
+        SCOPED_TRACE(w.name);
+        page->resize(1000, w.height);
+        QCoreApplication::processEvents();
+        body->ensureWidgetVisible(slider());
+        QScrollBar *scrollBar = body->verticalScrollBar();
+        ASSERT_EQ(scrollBar->maximum() > scrollBar->value(), w.scrolls);
+        const int scrolled = scrollBar->value();
+        const QString shown = shownPassword();
+        const int generations = random.generations();
+
+        turnWheelDown(slider(), slider()->rect().center());
+        EXPECT_EQ(generator().length(), 8.0);
+        EXPECT_EQ(lengthLabel(), QStringLiteral(" 8"));
+        EXPECT_EQ(random.generations(), generations);
+        EXPECT_EQ(shownPassword(), shown);
+        if (w.scrolls) {
+            EXPECT_GT(scrollBar->value(), scrolled);
+        }
+    }
+}
+
 TEST_F(SettingsTest, PresetsActAsARadioGroup) {
     const int before = random.generations();
     click("ext88Toggle");
@@ -349,6 +399,80 @@ TEST_F(SettingsTest, TypingRegeneratesAndRedrawsAtOnceKeepingTheCursor) {
     EXPECT_EQ(edit->text(), QStringLiteral("Ilxy10O8B3Egqvu!|[]{}"));
     EXPECT_EQ(edit->cursorPosition(), 4);
     expectScreenMatchesGenerator();
+}
+
+// Presses the platform's first key binding for `key` (Ctrl+V, Ctrl+Z, ...) in `widget`.
+void pressStandardKey(QWidget *widget, QKeySequence::StandardKey key) {
+    const QKeyCombination binding = QKeySequence::keyBindings(key).value(0)[0];
+    QTest::keyClick(widget, binding.key(), binding.keyboardModifiers());
+}
+
+QAccessibleInterface *accessibleOf(QLineEdit *edit) {
+    return QAccessible::queryAccessibleInterface(edit);
+}
+
+// One way the exclusion text can change, as users and their tools change it.
+struct ExcludesChange {
+    const char *name;
+    std::function<void(QLineEdit *)> apply;
+};
+
+TEST_F(SettingsTest, EveryChangeOfTheExclusionTextRegeneratesOnce) {
+    chooseCustom();
+    QLineEdit *edit = excludesEdit();
+    const ExcludesChange changes[] = {
+        // Screen readers, on-screen keyboards and voice control edit through the accessible interface.
+        {"assistive replaceText",
+         [](QLineEdit *e) {
+             accessibleOf(e)->editableTextInterface()->replaceText(0, 2, QStringLiteral("xy"));
+         }},
+        {"assistive insertText",
+         [](QLineEdit *e) { accessibleOf(e)->editableTextInterface()->insertText(1, QStringLiteral("#")); }},
+        {"assistive deleteText",
+         [](QLineEdit *e) { accessibleOf(e)->editableTextInterface()->deleteText(0, 3); }},
+        {"assistive value",
+         [](QLineEdit *e) { accessibleOf(e)->setText(QAccessible::Value, QStringLiteral("abc")); }},
+        {"typing", [](QLineEdit *e) { QTest::keyClick(e, Qt::Key_Q); }},
+        {"paste",
+         [](QLineEdit *e) {
+             QGuiApplication::clipboard()->setText(QStringLiteral("789"));
+             pressStandardKey(e, QKeySequence::Paste);
+         }},
+        {"undo", [](QLineEdit *e) { pressStandardKey(e, QKeySequence::Undo); }},
+        {"redo", [](QLineEdit *e) { pressStandardKey(e, QKeySequence::Redo); }},
+        {"cut",
+         [](QLineEdit *e) {
+             e->setSelection(0, 1);
+             pressStandardKey(e, QKeySequence::Cut);
+         }},
+        {"input method commit",
+         [](QLineEdit *e) {
+             QInputMethodEvent commit(QString(), {});
+             commit.setCommitString(QStringLiteral("漢z"));
+             QCoreApplication::sendEvent(e, &commit);
+         }},
+        {"drop",
+         [](QLineEdit *e) {
+             QMimeData dragged;
+             dragged.setText(QStringLiteral("%&"));
+             const QPointF at(2, e->height() / 2);
+             QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton, {});
+             QCoreApplication::sendEvent(e, &enter);
+             QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+             QCoreApplication::sendEvent(e, &drop);
+         }},
+    };
+    for (const ExcludesChange &change : changes) {
+        SCOPED_TRACE(change.name);
+        edit->setFocus();
+        const QString before = edit->text();
+        const int generations = random.generations();
+        change.apply(edit);
+        ASSERT_NE(edit->text(), before) << "the change changes the text";
+        EXPECT_EQ(random.generations() - generations, 1);
+        EXPECT_EQ(edit->text().toStdString(), generator().excludes());
+        expectScreenMatchesGenerator();
+    }
 }
 
 TEST_F(SettingsTest, CopyRightAfterTypingCopiesTheShownPassword) {

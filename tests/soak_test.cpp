@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -468,6 +469,41 @@ private:
         return "paste " + describe(text) + " into the exclusions";
     }
 
+    // Edits as screen readers, on-screen keyboards and voice control make them: through the field's
+    // accessible interface, which sets the text whether or not the field is enabled. Each changes the
+    // text at most once, so it regenerates at most once.
+    std::string assistiveEdit(Expectation &e) {
+        QAccessibleInterface *field = QAccessible::queryAccessibleInterface(_excludes);
+        QAccessibleEditableTextInterface *editable = field ? field->editableTextInterface() : nullptr;
+        if (!editable) {
+            problem("the exclusion field has no editable text interface");
+            return "edit the exclusions through assistive technology";
+        }
+        static const QString pieces[] = {QStringLiteral("a"), QStringLiteral("0!"), QStringLiteral("漢字"),
+                                         QStringLiteral("Il10O8B3Egqvu!|[]{}"), QString()};
+        const QString piece = pick(pieces);
+        const int size = static_cast<int>(_excludes->text().size());
+        const int start = below(size + 1);
+        const int end = start + below(size - start + 1);
+        const std::string range = std::to_string(start) + ".." + std::to_string(end);
+        e.effect = Effect::edits;
+        e.maxGenerations = 1;
+        switch (below(4)) {
+        case 0:
+            editable->insertText(start, piece);
+            return "assistive insertText " + describe(piece) + " at " + std::to_string(start);
+        case 1:
+            editable->deleteText(start, end);
+            return "assistive deleteText " + range;
+        case 2:
+            editable->replaceText(start, end, piece);
+            return "assistive replaceText " + range + " with " + describe(piece);
+        default:
+            field->setText(QAccessible::Value, piece);
+            return "assistive value " + describe(piece);
+        }
+    }
+
     std::string submit(Expectation &) {
         QTest::keyClick(_excludes, Qt::Key_Return);
         return "Enter in the exclusions";
@@ -507,15 +543,13 @@ private:
     }
 
     static constexpr WeightedAction kActions[] = {
-        {10, &Soak::tapPreset},      {12, &Soak::tapClass},
-        {8, &Soak::tapStrictness},   {6, &Soak::copy},
-        {6, &Soak::generate},        {2, &Soak::reset},
-        {8, &Soak::sliderKey},       {6, &Soak::sliderClick},
-        {2, &Soak::sliderDrag},      {14, &Soak::typeText},
-        {3, &Soak::composeJapanese}, {8, &Soak::deleteText},
-        {3, &Soak::paste},           {2, &Soak::submit},
-        {5, &Soak::toggleExcludes},  {1, &Soak::typeIntoPassword},
-        {4, &Soak::resize},          {2, &Soak::dismissBar},
+        {10, &Soak::tapPreset},     {12, &Soak::tapClass},        {8, &Soak::tapStrictness},
+        {6, &Soak::copy},           {6, &Soak::generate},         {2, &Soak::reset},
+        {8, &Soak::sliderKey},      {6, &Soak::sliderClick},      {2, &Soak::sliderDrag},
+        {14, &Soak::typeText},      {3, &Soak::composeJapanese},  {8, &Soak::deleteText},
+        {3, &Soak::paste},          {4, &Soak::assistiveEdit},    {2, &Soak::submit},
+        {5, &Soak::toggleExcludes}, {1, &Soak::typeIntoPassword}, {4, &Soak::resize},
+        {2, &Soak::dismissBar},
     };
 
     void runAction() {

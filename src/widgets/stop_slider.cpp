@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -153,6 +154,12 @@ void StopSlider::mouseReleaseEvent(QMouseEvent *event) {
         _bubble->hide();
     update();
     event->accept();
+}
+
+// Ignored, so that it goes on to the scroll area: a page scrolled past the slider must not drag the value
+// down on the way, generating at every notch.
+void StopSlider::wheelEvent(QWheelEvent *event) {
+    event->ignore();
 }
 
 void StopSlider::showBubble() {

@@ -9,7 +9,8 @@ namespace quillmint {
 // `maximum`. Its QAbstractSlider value is the stop index (0 to divisions), so no value between stops can
 // ever be set; stopValue() maps it back. Pressing anywhere on the track jumps to the nearest stop, and a
 // bubble above the thumb shows the value as a whole number while the slider is held. The arrow keys move
-// it one stop; keyboard focus shows a dark ring around the thumb.
+// it one stop; keyboard focus shows a dark ring around the thumb. The mouse wheel leaves the value alone
+// and scrolls whatever holds the slider.
 class StopSlider : public QAbstractSlider {
     Q_OBJECT
 public:
@@ -36,6 +37,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void sliderChange(SliderChange change) override;
 
 private:
