@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test test-sanitize fuzz bench clean
+.PHONY: all deps configure build run test test-sanitize fuzz bench package check-package bundle clean
 
 all: build
 
@@ -39,6 +39,20 @@ fuzz: deps
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; done
+
+# The Debian package, $(BUILD_DIR)/quillmint_<version>_<arch>.deb, made by CPack from the install rules.
+package: build
+	@rm -f $(BUILD_DIR)/quillmint_*.deb
+	@cmake --build $(BUILD_DIR) --target package
+
+# Extracts the package and checks its files, metadata, lintian's verdict and that the program starts.
+check-package: package
+	@scripts/check-package $(BUILD_DIR)
+
+# macOS: a self-contained, ad-hoc signed $(BUILD_DIR)/quillmint.app (macdeployqt). Reviewed, not run.
+bundle: build
+	@if [ "$$(uname -s)" != Darwin ]; then echo "make bundle needs macOS."; exit 1; fi
+	@cmake --build $(BUILD_DIR) --target bundle
 
 run: build
 	@if [ -x $(BUILD_DIR)/quillmint ]; then $(BUILD_DIR)/quillmint; \

@@ -1,0 +1,23 @@
+#pragma once
+
+// The application as the desktop knows it: its id, which names its desktop entry, icon and metadata, its
+// version and its window icon. The build sets the id and the version (packaging/CMakeLists.txt) and renders
+// the icon into the resources under :/icons.
+
+#include <QIcon>
+#include <QString>
+
+namespace quillmint {
+
+// The reverse-domain application id, e.g. "io.github.quillmint.Quillmint".
+QString appId();
+// The version, e.g. "4.0".
+QString appVersion();
+// The application icon in every size the build rendered.
+QIcon appIcon();
+
+// Gives the running QApplication its version, its desktop file name (so that Wayland compositors match
+// its windows to the desktop entry) and its window icon. Call once, before any window is shown.
+void applyAppIdentity();
+
+} // namespace quillmint
