@@ -10,8 +10,9 @@ FUZZ_SECONDS ?= 60
 
 all: build
 
+# SKIP_DEPS=1 trusts that the dependencies were installed by other means (MacPorts, Qt's installer).
 deps:
-	@scripts/install-deps
+	@if [ -z "$(SKIP_DEPS)" ]; then scripts/install-deps; fi
 
 configure: deps
 	@cmake -S . -B $(BUILD_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
@@ -29,9 +30,15 @@ test-sanitize: deps
 	@cmake --build build-sanitize --parallel $(JOBS)
 	@ctest --test-dir build-sanitize --output-on-failure --parallel $(JOBS)
 
-# Coverage-guided fuzzing of the generator for FUZZ_SECONDS, starting from the stored corpus.
+# Coverage-guided fuzzing of the generator for FUZZ_SECONDS, starting from the stored corpus. It needs a clang
+# with libFuzzer: Debian's, or on macOS Homebrew's llvm (Apple's clang has none).
+FUZZ_CXX ?= $(shell if [ "$$(uname -s)" = Darwin ]; then \
+	p=$$(brew --prefix llvm 2>/dev/null) && [ -x "$$p/bin/clang++" ] && echo "$$p/bin/clang++"; \
+	else echo clang++; fi)
 fuzz: deps
-	@CXX=clang++ cmake -S . -B build-fuzz -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	@if [ -z "$(FUZZ_CXX)" ]; then \
+		echo "make fuzz needs a clang with libFuzzer: brew install llvm (Apple's clang has none)."; exit 1; fi
+	@CXX=$(FUZZ_CXX) cmake -S . -B build-fuzz -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DQUILLMINT_FUZZ=ON -DQUILLMINT_SANITIZE=ON -DQUILLMINT_BUILD_APP=OFF -DQUILLMINT_BUILD_BENCH=OFF >/dev/null
 	@cmake --build build-fuzz --parallel $(JOBS) --target generator_fuzz
 	@mkdir -p build-fuzz/corpus
@@ -54,9 +61,10 @@ bundle: build
 	@if [ "$$(uname -s)" != Darwin ]; then echo "make bundle needs macOS."; exit 1; fi
 	@cmake --build $(BUILD_DIR) --target bundle
 
+# On macOS the bundle's executable runs straight from the terminal, so that its diagnostics show there.
 run: build
 	@if [ -x $(BUILD_DIR)/quillmint ]; then $(BUILD_DIR)/quillmint; \
-	elif [ -d $(BUILD_DIR)/quillmint.app ]; then open -W $(BUILD_DIR)/quillmint.app; \
+	elif [ -x $(BUILD_DIR)/quillmint.app/Contents/MacOS/quillmint ]; then $(BUILD_DIR)/quillmint.app/Contents/MacOS/quillmint; \
 	else echo "The application is not built yet."; fi
 
 clean:
