@@ -184,12 +184,7 @@ TEST_F(AccessibilityTest, ArrowKeysMoveTheSliderOneStopAndOneGenerationPerPress)
 
 TEST_F(AccessibilityTest, SpaceReturnAndEnterPressEveryButton) {
     click("customToggle"); // so that the exclusion list's button is enabled
-    const struct {
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-    } keys[] = {{Qt::Key_Space, Qt::NoModifier},
-                {Qt::Key_Return, Qt::NoModifier},
-                {Qt::Key_Enter, Qt::KeypadModifier}};
+    const auto &keys = test::kPressKeys;
     // The reset button goes last: it leaves custom.
     for (const char *name : {"copyButton", "generateButton", "digitToggle", "forbidExcludesButton",
                              "forbidRepeatToggle", "resetButton"}) {

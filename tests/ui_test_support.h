@@ -53,6 +53,14 @@ struct SwitchableRandom {
 // last point, as a drag by hand would.
 void drag(QWidget *widget, QPoint from, const std::vector<QPoint> &path);
 
+// The keys that press a button or a chip: Space, Return and the keypad's Enter.
+struct PressKey {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+inline const PressKey kPressKeys[] = {
+    {Qt::Key_Space, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}};
+
 // Whether two colours are within `tolerance` per channel.
 bool near(const QColor &a, const QColor &b, int tolerance = 2);
 

@@ -76,12 +76,7 @@ protected:
 };
 
 TEST_P(PressableTest, ReturnAndEnterPressItLikeSpace) {
-    const struct {
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-    } keys[] = {{Qt::Key_Space, Qt::NoModifier},
-                {Qt::Key_Return, Qt::NoModifier},
-                {Qt::Key_Enter, Qt::KeypadModifier}};
+    const auto &keys = test::kPressKeys;
     for (const auto &key : keys) {
         QSignalSpy clicks(control, &QAbstractButton::clicked);
         QTest::keyClick(control, key.key, key.modifiers);
