@@ -2,7 +2,10 @@
 
 #include "password_count.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <numbers>
 #include <regex>
 #include <utility>
 
@@ -47,6 +50,18 @@ unsigned classBitsOf(char c) {
 }
 
 void doNothing() {}
+
+// Attempts drawn before the attempt limit is worked out. With the reset values 32 attempts all fail about
+// once in 30 million generations, so a normal generation never pays for the exact count.
+constexpr std::uint64_t kAttemptsBeforeLimit = 32;
+
+// How many attempts make it rarer than 2^-64 that all are rejected when each is accepted with chance p:
+// (1 - p)^n <= e^(-pn) <= 2^-64 once n >= 64 ln 2 / p; one more covers the rounding of p. The settings a
+// generator can hold give p >= 768 / 35^4, so at most about 86,700 attempts.
+std::uint64_t attemptLimit(const PasswordShape &shape) {
+    const double p = acceptanceProbability(shape);
+    return static_cast<std::uint64_t>(std::ceil(64 * std::numbers::ln2 / p)) + 1;
+}
 
 } // namespace
 
@@ -191,8 +206,12 @@ bool PasswordGenerator::requiresClass(CharClass charClass) const {
 }
 
 std::optional<double> PasswordGenerator::entropyBits() const {
-    // The `available` flags are recomputed by every generation, and every setting change generates, so
-    // they always describe the current settings.
+    return log2PasswordCount(passwordShape());
+}
+
+// The `available` flags are recomputed by every generation, and every setting change generates, so they
+// always describe the current settings.
+PasswordShape PasswordGenerator::passwordShape() const {
     PasswordShape shape;
     for (const CharStatus &status : _charList)
         if (status.available)
@@ -204,7 +223,7 @@ std::optional<double> PasswordGenerator::entropyBits() const {
         if (requiresClass(charClass))
             shape.requiredClasses |= classBit(charClass);
     shape.noRepeat = _forbidRepeat;
-    return log2PasswordCount(shape);
+    return shape;
 }
 
 bool PasswordGenerator::isExcluded(char c) const {
@@ -239,19 +258,14 @@ void PasswordGenerator::generate() {
     _statusGenerated = false;
     markAvailability();
 
+    const PasswordShape settings = passwordShape();
     std::string candidates;
     for (const CharStatus &status : _charList)
         if (status.available)
             candidates += status.c;
 
-    // Without candidates, or with more characters wanted than there are to draw without repeats, no
-    // attempt can succeed (nor even be drawn), so fail at once.
-    const int length = roundedLength();
-    const bool possible = length > 0 && !candidates.empty() &&
-                          !(_forbidRepeat && static_cast<std::size_t>(length) > candidates.size());
-
     std::string accepted;
-    if (!possible || !drawPassword(candidates, length, accepted)) {
+    if (!allowsAnyPassword(settings) || !drawPassword(settings, candidates, accepted)) {
         fail();
         return;
     }
@@ -266,23 +280,20 @@ void PasswordGenerator::generate() {
 // without replacement (a partial Fisher-Yates shuffle), which yields every repeat-free string with equal
 // probability, exactly as drawing with replacement and rejecting repeats would, but without spurious
 // failures at lengths close to the candidate count.
-bool PasswordGenerator::drawPassword(const std::string &candidates, int length, std::string &out) {
+bool PasswordGenerator::drawPassword(const PasswordShape &shape, std::string_view candidates,
+                                     std::string &out) {
     const std::unique_ptr<RandomSource> random = _randomSource ? _randomSource() : nullptr;
     if (!random)
         return false;
 
-    unsigned requiredClasses = 0;
-    for (CharClass charClass : kCharClasses)
-        if (requiresClass(charClass))
-            requiredClasses |= classBit(charClass);
-
     const auto &classBits = classTable().bits;
     const std::size_t count = candidates.size();
-    const auto n = static_cast<std::size_t>(length);
-    std::string pool = candidates;
+    const auto n = static_cast<std::size_t>(shape.length);
+    std::string pool(candidates);
     std::string attempt(n, '\0');
     std::vector<std::size_t> indices(_forbidRepeat ? 0 : n);
-    for (int attemptNumber = 0; attemptNumber < kMaxAttempts; ++attemptNumber) {
+    std::uint64_t limit = kAttemptsBeforeLimit;
+    for (std::uint64_t attemptNumber = 1; attemptNumber <= limit; ++attemptNumber) {
         if (_forbidRepeat) {
             // The pool stays a permutation of the candidates, so shuffling on from the previous attempt's
             // order is as uniform as starting afresh.
@@ -297,10 +308,12 @@ bool PasswordGenerator::drawPassword(const std::string &candidates, int length, 
         unsigned presentClasses = 0;
         for (char c : attempt)
             presentClasses |= classBits[static_cast<unsigned char>(c)];
-        if ((presentClasses & requiredClasses) == requiredClasses) {
+        if ((presentClasses & shape.requiredClasses) == shape.requiredClasses) {
             out = attempt;
             return true;
         }
+        if (attemptNumber == kAttemptsBeforeLimit)
+            limit = std::max(limit, attemptLimit(shape));
     }
     return false;
 }
