@@ -1,6 +1,7 @@
 #include "password_generator.h"
 
 #include "password_count.h"
+#include "secret_buffer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,10 +82,15 @@ PasswordGenerator::PasswordGenerator(ClipboardWriter writeClipboard, RandomSourc
     , _onCopiedToClipboard(doNothing)
     , _writeClipboard(std::move(writeClipboard))
     , _randomSource(std::move(randomSource)) {
+    _password.reserve(kMaxLength);
     _charList.reserve(kUniverse.size());
     for (char c : kUniverse)
         _charList.push_back(CharStatus{std::string(1, c)});
     reset();
+}
+
+PasswordGenerator::~PasswordGenerator() {
+    wipe(_password);
 }
 
 void PasswordGenerator::reset() {
@@ -259,29 +265,31 @@ void PasswordGenerator::generate() {
     markAvailability();
 
     const PasswordShape settings = passwordShape();
-    std::string candidates;
+    std::array<char, kUniverse.size()> available;
+    std::size_t count = 0;
     for (const CharStatus &status : _charList)
         if (status.available)
-            candidates += status.c;
+            available[count++] = status.c.front();
 
-    std::string accepted;
-    if (!allowsAnyPassword(settings) || !drawPassword(settings, candidates, accepted)) {
+    if (!allowsAnyPassword(settings) || !drawPassword(settings, std::string_view(available.data(), count))) {
         fail();
         return;
     }
 
+    std::array<bool, 128> inPassword{};
+    for (char c : _password)
+        inPassword[static_cast<unsigned char>(c)] = true;
     for (CharStatus &status : _charList)
-        status.used = accepted.find(status.c.front()) != std::string::npos;
-    _password = std::move(accepted);
+        status.used = inPassword[static_cast<unsigned char>(status.c.front())];
     _statusGenerated = true;
 }
 
-// Draws attempts until one meets the all-types rule. With the no-repeat rule the characters are drawn
-// without replacement (a partial Fisher-Yates shuffle), which yields every repeat-free string with equal
-// probability, exactly as drawing with replacement and rejecting repeats would, but without spurious
-// failures at lengths close to the candidate count.
-bool PasswordGenerator::drawPassword(const PasswordShape &shape, std::string_view candidates,
-                                     std::string &out) {
+// Draws attempts until one meets the all-types rule, and stores it as the password. With the no-repeat rule
+// the characters are drawn without replacement (a partial Fisher-Yates shuffle), which yields every
+// repeat-free string with equal probability, exactly as drawing with replacement and rejecting repeats
+// would, but without spurious failures at lengths close to the candidate count. Every buffer that holds an
+// attempt or its indices is wiped when it goes.
+bool PasswordGenerator::drawPassword(const PasswordShape &shape, std::string_view candidates) {
     const std::unique_ptr<RandomSource> random = _randomSource ? _randomSource() : nullptr;
     if (!random)
         return false;
@@ -289,9 +297,13 @@ bool PasswordGenerator::drawPassword(const PasswordShape &shape, std::string_vie
     const auto &classBits = classTable().bits;
     const std::size_t count = candidates.size();
     const auto n = static_cast<std::size_t>(shape.length);
-    std::string pool(candidates);
-    std::string attempt(n, '\0');
-    std::vector<std::size_t> indices(_forbidRepeat ? 0 : n);
+    // Without repeats an attempt is the front of the shuffled pool; with them, characters picked by index.
+    SecretBuffer<char> pool(_forbidRepeat ? count : 0);
+    SecretBuffer<char> picked(_forbidRepeat ? 0 : n);
+    SecretBuffer<std::size_t> indices(_forbidRepeat ? 0 : n);
+    std::copy(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(pool.size()), pool.data());
+    const std::string_view attempt(_forbidRepeat ? pool.data() : picked.data(), n);
+
     std::uint64_t limit = kAttemptsBeforeLimit;
     for (std::uint64_t attemptNumber = 1; attemptNumber <= limit; ++attemptNumber) {
         if (_forbidRepeat) {
@@ -299,23 +311,29 @@ bool PasswordGenerator::drawPassword(const PasswordShape &shape, std::string_vie
             // order is as uniform as starting afresh.
             for (std::size_t i = 0; i < n; ++i)
                 std::swap(pool[i], pool[i + random->uniform(count - i)]);
-            attempt.assign(pool, 0, n);
         } else {
-            random->uniformMany(count, indices);
+            random->uniformMany(count, indices.span());
             for (std::size_t i = 0; i < n; ++i)
-                attempt[i] = candidates[indices[i]];
+                picked[i] = candidates[indices[i]];
         }
         unsigned presentClasses = 0;
         for (char c : attempt)
             presentClasses |= classBits[static_cast<unsigned char>(c)];
         if ((presentClasses & shape.requiredClasses) == shape.requiredClasses) {
-            out = attempt;
+            storePassword(attempt);
             return true;
         }
         if (attemptNumber == kAttemptsBeforeLimit)
             limit = std::max(limit, attemptLimit(shape));
     }
     return false;
+}
+
+void PasswordGenerator::storePassword(std::string_view accepted) {
+    wipe(_password);
+    // Only a copied generator can lack the room; its old buffer is wiped already.
+    _password.reserve(kMaxLength);
+    _password.assign(accepted);
 }
 
 void PasswordGenerator::fail() {

@@ -70,6 +70,8 @@ public:
 
     explicit PasswordGenerator(ClipboardWriter writeClipboard = {},
                                RandomSourceFactory randomSource = makeSecureRandom);
+    // Wipes the password.
+    ~PasswordGenerator();
 
     void reset();
     void generate();
@@ -119,7 +121,8 @@ private:
     PasswordShape passwordShape() const;
     bool isExcluded(char c) const;
     bool allowedByClassSwitches(char c) const;
-    bool drawPassword(const PasswordShape &shape, std::string_view candidates, std::string &out);
+    bool drawPassword(const PasswordShape &shape, std::string_view candidates);
+    void storePassword(std::string_view accepted);
     void fail();
 
     double _length = 8.0;
@@ -132,6 +135,8 @@ private:
     std::string _excludes;
     bool _requireAllTypes = true;
     bool _forbidRepeat = true;
+    // Room for the longest password from the start, wiped before every new password and on destruction,
+    // so that no earlier password is ever left in freed memory.
     std::string _password;
     bool _statusGenerated = false;
     std::vector<CharStatus> _charList;
