@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 namespace quillmint {
 namespace {
@@ -23,6 +25,15 @@ constexpr std::array<std::uint8_t, 257> kByteRejections = [] {
     return rejections;
 }();
 
+// A bound outside 1..256 would read past kByteRejections. No caller can recover from such a bug, and
+// going on could hand out biased indices, so the process stops.
+void checkBound(std::size_t bound) {
+    if (bound - 1 >= 256) [[unlikely]] {
+        std::fprintf(stderr, "quillmint: RandomSource bound %zu is outside 1..256\n", bound);
+        std::abort();
+    }
+}
+
 // A byte is enough when at most 8 of its 256 values are rejected (as for 64 or 84 candidates); otherwise
 // (80 rejected values for 88 candidates) a 16-bit word keeps rejections rare.
 constexpr unsigned kMaxByteRejections = 8;
@@ -39,9 +50,13 @@ public:
     SecureRandom(const SecureRandom &) = delete;
     SecureRandom &operator=(const SecureRandom &) = delete;
 
-    std::size_t uniform(std::size_t bound) override { return draw(bound); }
+    std::size_t uniform(std::size_t bound) override {
+        checkBound(bound);
+        return draw(bound);
+    }
 
     void uniformMany(std::size_t bound, std::span<std::size_t> out) override {
+        checkBound(bound);
         for (std::size_t &index : out)
             index = draw(bound);
     }

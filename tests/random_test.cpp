@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,19 @@ TEST(SecureRandom, EveryIndexIsBelowItsBound) {
     for (std::size_t bound = 1; bound <= 256; ++bound)
         for (int i = 0; i < 2000; ++i)
             ASSERT_LT(source->uniform(bound), bound) << "bound " << bound;
+}
+
+// A bound outside 1..256 is a programming error: the source stops the process rather than read past its
+// tables or hand out a biased index.
+TEST(SecureRandomDeathTest, BoundOutsideOneTo256StopsTheProcess) {
+    const auto source = secureSource();
+    ASSERT_NE(source, nullptr);
+    std::vector<std::size_t> indices(4);
+    for (const std::size_t bound : {std::size_t{0}, std::size_t{257}, SIZE_MAX}) {
+        SCOPED_TRACE(bound);
+        EXPECT_DEATH(source->uniform(bound), "outside 1..256");
+        EXPECT_DEATH(source->uniformMany(bound, indices), "outside 1..256");
+    }
 }
 
 // Two sources are keyed independently: their first 64 bytes agree with probability 2^-512.
