@@ -133,7 +133,7 @@ Natural passwordCount(const PasswordShape &shape) {
 } // namespace
 
 bool allowsAnyPassword(const PasswordShape &shape) {
-    if (shape.length < 1)
+    if (shape.length < 1 || candidateCount(shape) < 1)
         return false;
     int requiredCount = 0;
     for (std::size_t k = 0; k < shape.classCounts.size(); ++k) {

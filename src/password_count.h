@@ -16,8 +16,8 @@ struct PasswordShape {
 };
 
 // Whether `shape` allows any password, decided without counting: it does exactly when the length is at
-// least 1, every required class has a candidate, there are no more required classes than characters and,
-// without repeats, no more characters than candidates.
+// least 1, there is a candidate, every required class has one, there are no more required classes than
+// characters and, without repeats, no more characters than candidates.
 bool allowsAnyPassword(const PasswordShape &shape);
 
 // log2 of the number of distinct passwords of `shape`, computed exactly by inclusion-exclusion over the

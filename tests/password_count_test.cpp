@@ -57,7 +57,7 @@ std::uint64_t attemptCount(int members, int length, bool noRepeat) {
 // The count, whether there is any password and the chance that an attempt is one.
 TEST(PasswordCount, MatchesEnumerationOfEveryString) {
     const std::vector<std::array<int, 4>> candidateSets = {
-        {1, 1, 1, 1}, {2, 1, 0, 1}, {3, 2, 1, 0}, {0, 0, 2, 0}, {1, 0, 0, 5}, {2, 2, 2, 1},
+        {1, 1, 1, 1}, {2, 1, 0, 1}, {3, 2, 1, 0}, {0, 0, 2, 0}, {1, 0, 0, 5}, {2, 2, 2, 1}, {0, 0, 0, 0},
     };
     for (const auto &classCounts : candidateSets) {
         unsigned presentClasses = 0;

@@ -571,6 +571,13 @@ TEST_F(GeneratorTest, ImpossibleSettingsFailAtOnceAndKeepThePreviousPassword) {
              useClasses(g, false, false, true, false);
          },
          [](PasswordGenerator &g) { g.setRequireDigit(false); }, ""},
+        {"every class switched off, neither rule on",
+         [](PasswordGenerator &g) {
+             useClasses(g, false, false, true, false);
+             g.setRequireAllTypes(false);
+             g.setForbidRepeat(false);
+         },
+         [](PasswordGenerator &g) { g.setRequireDigit(false); }, ""},
         {"a required class with every member excluded",
          [](PasswordGenerator &g) { g.setCharRange(CharRange::custom); },
          [](PasswordGenerator &g) { g.setExcludes("0123456789"); }, universeWithoutDigits},
