@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -38,14 +39,15 @@ void checkBound(std::size_t bound) {
 // (80 rejected values for 88 candidates) a 16-bit word keeps rejections rare.
 constexpr unsigned kMaxByteRejections = 8;
 
-// Key stream of ChaCha20 under a random key from the operating system, refilled block by block with a
-// fresh nonce each time.
+// Key stream of ChaCha20 under a random key from the operating system, made chunk by chunk with a fresh
+// nonce each time. A generation mostly needs a few dozen bytes, so the first chunk is one ChaCha20 block
+// and each further chunk doubles, up to the whole buffer: a long run of draws still gets large chunks.
 class SecureRandom final : public RandomSource {
 public:
     SecureRandom() { randombytes_buf(_key.data(), _key.size()); }
     ~SecureRandom() override {
         sodium_memzero(_key.data(), _key.size());
-        sodium_memzero(_buffer.data(), _buffer.size());
+        sodium_memzero(_buffer.data(), _used);
     }
     SecureRandom(const SecureRandom &) = delete;
     SecureRandom &operator=(const SecureRandom &) = delete;
@@ -85,7 +87,7 @@ private:
 
     template <unsigned Bits> std::uint32_t next() {
         constexpr std::size_t bytes = Bits / 8;
-        if (_position + bytes > _buffer.size())
+        if (_position + bytes > _filled)
             refill();
         std::uint32_t value = _buffer[_position];
         if constexpr (bytes == 2)
@@ -97,16 +99,23 @@ private:
     void refill() {
         std::array<unsigned char, crypto_stream_chacha20_NONCEBYTES> nonce{};
         for (std::size_t i = 0; i < nonce.size(); ++i)
-            nonce[i] = static_cast<unsigned char>(_blocksUsed >> (8 * i));
-        ++_blocksUsed;
-        crypto_stream_chacha20(_buffer.data(), _buffer.size(), nonce.data(), _key.data());
+            nonce[i] = static_cast<unsigned char>(_chunksMade >> (8 * i));
+        ++_chunksMade;
+        crypto_stream_chacha20(_buffer.data(), _chunkSize, nonce.data(), _key.data());
+        _filled = _chunkSize;
         _position = 0;
+        _used = std::max(_used, _chunkSize);
+        _chunkSize = std::min(2 * _chunkSize, _buffer.size());
     }
 
     std::array<unsigned char, crypto_stream_chacha20_KEYBYTES> _key{};
-    std::array<unsigned char, 4096> _buffer{};
-    std::size_t _position = _buffer.size();
-    std::uint64_t _blocksUsed = 0;
+    // Only the first `_filled` bytes hold key stream, so the rest need not be initialised.
+    std::array<unsigned char, 4096> _buffer;
+    std::size_t _chunkSize = 64;
+    std::size_t _filled = 0;
+    std::size_t _position = 0;
+    std::size_t _used = 0; // bytes of the buffer that ever held key stream: what the destructor wipes
+    std::uint64_t _chunksMade = 0;
 };
 
 } // namespace
