@@ -50,6 +50,22 @@ unsigned classBitsOf(char c) {
     return code < 128 ? classTable().bits[code] : 0u;
 }
 
+// Membership of a character set as a table over the 128 ASCII codes, so that marking the available
+// characters is a lookup per character rather than a search of the set.
+constexpr std::array<bool, 128> membershipTable(std::string_view set) {
+    std::array<bool, 128> table{};
+    for (char c : set)
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}
+constexpr auto kInS64 = membershipTable(kS64);
+constexpr auto kInE88 = membershipTable(kE88);
+
+bool isMember(const std::array<bool, 128> &table, char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return code < table.size() && table[code];
+}
+
 void doNothing() {}
 
 // Attempts drawn before the attempt limit is worked out. With the reset values 32 attempts all fail about
@@ -71,10 +87,10 @@ bool isOfClass(char c, CharClass charClass) {
 }
 
 bool isInS64(char c) {
-    return kS64.find(c) != std::string_view::npos;
+    return isMember(kInS64, c);
 }
 bool isInE88(char c) {
-    return kE88.find(c) != std::string_view::npos;
+    return isMember(kInE88, c);
 }
 
 PasswordGenerator::PasswordGenerator(ClipboardWriter writeClipboard, RandomSourceFactory randomSource)
@@ -219,11 +235,14 @@ std::optional<double> PasswordGenerator::entropyBits() const {
 // always describe the current settings.
 PasswordShape PasswordGenerator::passwordShape() const {
     PasswordShape shape;
-    for (const CharStatus &status : _charList)
-        if (status.available)
-            for (std::size_t k = 0; k < kCharClasses.size(); ++k)
-                if (isOfClass(status.c.front(), kCharClasses[k]))
-                    ++shape.classCounts[k];
+    const auto &classBits = classTable().bits;
+    for (const CharStatus &status : _charList) {
+        if (!status.available)
+            continue;
+        const unsigned bits = classBits[static_cast<unsigned char>(status.c.front())];
+        for (std::size_t k = 0; k < kCharClasses.size(); ++k)
+            shape.classCounts[k] += (bits & classBit(kCharClasses[k])) != 0;
+    }
     shape.length = roundedLength();
     for (CharClass charClass : kCharClasses)
         if (requiresClass(charClass))
