@@ -51,7 +51,7 @@ std::uint64_t bareLibsodiumDraws(std::size_t draws, std::uint32_t bound) {
         std::uint32_t product;
         do {
             if (position == filled) {
-                ++nonce[0];
+                ++nonce[0]; // a fresh nonce per chunk, enough for a megabyte of stream
                 crypto_stream_chacha20(stream.data(), chunk, nonce.data(), key.data());
                 filled = chunk;
                 position = 0;
@@ -83,8 +83,7 @@ double floorSeconds(std::size_t draws, std::uint32_t bound) {
     return perCall[7];
 }
 
-// The floor on its own: the 320,000 draws among 84 candidates that the old fixed attempt limit cost at
-// length 32 when every attempt was rejected.
+// The floor on its own, for a long run of draws: 320,000 indices among 84 candidates.
 void BM_LibsodiumFloor(benchmark::State &state) {
     const auto draws = static_cast<std::size_t>(state.range(0));
     for (auto _ : state)
