@@ -147,13 +147,15 @@ void checkAvailability(const PasswordGenerator &generator) {
 // but the availability, and the failure callback ran exactly once.
 void checkGeneration(const PasswordGenerator &generator, const Snapshot &before, int failures) {
     checkAvailability(generator);
+    // A generation fails exactly when the settings allow no password: otherwise only with a chance below
+    // 2^-64.
+    CHECK(generator.statusGenerated() == generator.entropyBits().has_value());
     if (!generator.statusGenerated()) {
         CHECK(failures == 1);
         CHECK(Snapshot(generator) == before);
         return;
     }
     CHECK(failures == 0);
-    CHECK(generator.entropyBits().has_value());
     const std::string &password = generator.password();
     CHECK(static_cast<int>(password.size()) == generator.roundedLength());
     CHECK(generator.roundedLength() >= 1 && generator.roundedLength() <= PasswordGenerator::kMaxLength);

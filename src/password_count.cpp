@@ -103,17 +103,17 @@ Natural stringsOver(int members, int length, bool noRepeat) {
     return count;
 }
 
-} // namespace
-
-std::optional<double> log2PasswordCount(const PasswordShape &shape) {
-    if (shape.length < 1)
-        return std::nullopt;
+int candidateCount(const PasswordShape &shape) {
     int total = 0;
     for (int count : shape.classCounts)
         total += count;
+    return total;
+}
 
-    // Inclusion-exclusion: for every set S of required classes, the strings that avoid every class of S,
-    // counted with sign (-1)^|S|. Positive and negative terms are summed apart so nothing goes below zero.
+// Inclusion-exclusion: for every set S of required classes, the strings that avoid every class of S,
+// counted with sign (-1)^|S|. Positive and negative terms are summed apart so nothing goes below zero.
+Natural passwordCount(const PasswordShape &shape) {
+    const int total = candidateCount(shape);
     Natural positive;
     Natural negative;
     for (unsigned subset = 0; subset < 16; ++subset) {
@@ -127,9 +127,45 @@ std::optional<double> log2PasswordCount(const PasswordShape &shape) {
         (std::popcount(subset) % 2 == 0 ? positive : negative).add(term);
     }
     positive.subtract(negative);
-    if (positive.isZero())
+    return positive;
+}
+
+} // namespace
+
+bool allowsAnyPassword(const PasswordShape &shape) {
+    if (shape.length < 1 || candidateCount(shape) < 1)
+        return false;
+    int requiredCount = 0;
+    for (std::size_t k = 0; k < shape.classCounts.size(); ++k) {
+        if ((shape.requiredClasses & (1u << k)) == 0)
+            continue;
+        if (shape.classCounts[k] < 1)
+            return false;
+        ++requiredCount;
+    }
+    // One character of each required class, the rest any candidates (different ones without repeats),
+    // makes a password whenever these two hold.
+    return requiredCount <= shape.length && !(shape.noRepeat && shape.length > candidateCount(shape));
+}
+
+std::optional<double> log2PasswordCount(const PasswordShape &shape) {
+    if (shape.length < 1)
         return std::nullopt;
-    return positive.log2();
+    const Natural count = passwordCount(shape);
+    if (count.isZero())
+        return std::nullopt;
+    return count.log2();
+}
+
+double acceptanceProbability(const PasswordShape &shape) {
+    if (shape.length < 1)
+        return 0;
+    const Natural passwords = passwordCount(shape);
+    if (passwords.isZero())
+        return 0;
+    // Both counts may be far beyond the range of a double, their ratio never is.
+    return std::exp2(passwords.log2() -
+                     stringsOver(candidateCount(shape), shape.length, shape.noRepeat).log2());
 }
 
 } // namespace quillmint

@@ -1,8 +1,12 @@
 #include "password_generator.h"
 
 #include "password_count.h"
+#include "secret_buffer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <numbers>
 #include <regex>
 #include <utility>
 
@@ -46,7 +50,35 @@ unsigned classBitsOf(char c) {
     return code < 128 ? classTable().bits[code] : 0u;
 }
 
+// Membership of a character set as a table over the 128 ASCII codes, so that marking the available
+// characters is a lookup per character rather than a search of the set.
+constexpr std::array<bool, 128> membershipTable(std::string_view set) {
+    std::array<bool, 128> table{};
+    for (char c : set)
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}
+constexpr auto kInS64 = membershipTable(kS64);
+constexpr auto kInE88 = membershipTable(kE88);
+
+bool isMember(const std::array<bool, 128> &table, char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return code < table.size() && table[code];
+}
+
 void doNothing() {}
+
+// Attempts drawn before the attempt limit is worked out. With the reset values 32 attempts all fail about
+// once in 30 million generations, so a normal generation never pays for the exact count.
+constexpr std::uint64_t kAttemptsBeforeLimit = 32;
+
+// How many attempts make it rarer than 2^-64 that all are rejected when each is accepted with chance p:
+// (1 - p)^n <= e^(-pn) <= 2^-64 once n >= 64 ln 2 / p; one more covers the rounding of p. The settings a
+// generator can hold give p >= 768 / 35^4, so at most about 86,700 attempts.
+std::uint64_t attemptLimit(const PasswordShape &shape) {
+    const double p = acceptanceProbability(shape);
+    return static_cast<std::uint64_t>(std::ceil(64 * std::numbers::ln2 / p)) + 1;
+}
 
 } // namespace
 
@@ -55,10 +87,10 @@ bool isOfClass(char c, CharClass charClass) {
 }
 
 bool isInS64(char c) {
-    return kS64.find(c) != std::string_view::npos;
+    return isMember(kInS64, c);
 }
 bool isInE88(char c) {
-    return kE88.find(c) != std::string_view::npos;
+    return isMember(kInE88, c);
 }
 
 PasswordGenerator::PasswordGenerator(ClipboardWriter writeClipboard, RandomSourceFactory randomSource)
@@ -66,10 +98,15 @@ PasswordGenerator::PasswordGenerator(ClipboardWriter writeClipboard, RandomSourc
     , _onCopiedToClipboard(doNothing)
     , _writeClipboard(std::move(writeClipboard))
     , _randomSource(std::move(randomSource)) {
+    _password.reserve(kMaxLength);
     _charList.reserve(kUniverse.size());
     for (char c : kUniverse)
         _charList.push_back(CharStatus{std::string(1, c)});
     reset();
+}
+
+PasswordGenerator::~PasswordGenerator() {
+    wipe(_password);
 }
 
 void PasswordGenerator::reset() {
@@ -191,20 +228,27 @@ bool PasswordGenerator::requiresClass(CharClass charClass) const {
 }
 
 std::optional<double> PasswordGenerator::entropyBits() const {
-    // The `available` flags are recomputed by every generation, and every setting change generates, so
-    // they always describe the current settings.
+    return log2PasswordCount(passwordShape());
+}
+
+// The `available` flags are recomputed by every generation, and every setting change generates, so they
+// always describe the current settings.
+PasswordShape PasswordGenerator::passwordShape() const {
     PasswordShape shape;
-    for (const CharStatus &status : _charList)
-        if (status.available)
-            for (std::size_t k = 0; k < kCharClasses.size(); ++k)
-                if (isOfClass(status.c.front(), kCharClasses[k]))
-                    ++shape.classCounts[k];
+    const auto &classBits = classTable().bits;
+    for (const CharStatus &status : _charList) {
+        if (!status.available)
+            continue;
+        const unsigned bits = classBits[static_cast<unsigned char>(status.c.front())];
+        for (std::size_t k = 0; k < kCharClasses.size(); ++k)
+            shape.classCounts[k] += (bits & classBit(kCharClasses[k])) != 0;
+    }
     shape.length = roundedLength();
     for (CharClass charClass : kCharClasses)
         if (requiresClass(charClass))
             shape.requiredClasses |= classBit(charClass);
     shape.noRepeat = _forbidRepeat;
-    return log2PasswordCount(shape);
+    return shape;
 }
 
 bool PasswordGenerator::isExcluded(char c) const {
@@ -239,70 +283,76 @@ void PasswordGenerator::generate() {
     _statusGenerated = false;
     markAvailability();
 
-    std::string candidates;
+    const PasswordShape settings = passwordShape();
+    std::array<char, kUniverse.size()> available;
+    std::size_t count = 0;
     for (const CharStatus &status : _charList)
         if (status.available)
-            candidates += status.c;
+            available[count++] = status.c.front();
 
-    // Without candidates, or with more characters wanted than there are to draw without repeats, no
-    // attempt can succeed (nor even be drawn), so fail at once.
-    const int length = roundedLength();
-    const bool possible = length > 0 && !candidates.empty() &&
-                          !(_forbidRepeat && static_cast<std::size_t>(length) > candidates.size());
-
-    std::string accepted;
-    if (!possible || !drawPassword(candidates, length, accepted)) {
+    if (!allowsAnyPassword(settings) || !drawPassword(settings, std::string_view(available.data(), count))) {
         fail();
         return;
     }
 
+    std::array<bool, 128> inPassword{};
+    for (char c : _password)
+        inPassword[static_cast<unsigned char>(c)] = true;
     for (CharStatus &status : _charList)
-        status.used = accepted.find(status.c.front()) != std::string::npos;
-    _password = std::move(accepted);
+        status.used = inPassword[static_cast<unsigned char>(status.c.front())];
     _statusGenerated = true;
 }
 
-// Draws attempts until one meets the all-types rule. With the no-repeat rule the characters are drawn
-// without replacement (a partial Fisher-Yates shuffle), which yields every repeat-free string with equal
-// probability, exactly as drawing with replacement and rejecting repeats would, but without spurious
-// failures at lengths close to the candidate count.
-bool PasswordGenerator::drawPassword(const std::string &candidates, int length, std::string &out) {
+// Draws attempts until one meets the all-types rule, and stores it as the password. With the no-repeat rule
+// the characters are drawn without replacement (a partial Fisher-Yates shuffle), which yields every
+// repeat-free string with equal probability, exactly as drawing with replacement and rejecting repeats
+// would, but without spurious failures at lengths close to the candidate count. Every buffer that holds an
+// attempt or its indices is wiped when it goes.
+bool PasswordGenerator::drawPassword(const PasswordShape &shape, std::string_view candidates) {
     const std::unique_ptr<RandomSource> random = _randomSource ? _randomSource() : nullptr;
     if (!random)
         return false;
 
-    unsigned requiredClasses = 0;
-    for (CharClass charClass : kCharClasses)
-        if (requiresClass(charClass))
-            requiredClasses |= classBit(charClass);
-
     const auto &classBits = classTable().bits;
     const std::size_t count = candidates.size();
-    const auto n = static_cast<std::size_t>(length);
-    std::string pool = candidates;
-    std::string attempt(n, '\0');
-    std::vector<std::size_t> indices(_forbidRepeat ? 0 : n);
-    for (int attemptNumber = 0; attemptNumber < kMaxAttempts; ++attemptNumber) {
+    const auto n = static_cast<std::size_t>(shape.length);
+    // Without repeats an attempt is the front of the shuffled pool; with them, characters picked by index.
+    SecretBuffer<char> pool(_forbidRepeat ? count : 0);
+    SecretBuffer<char> picked(_forbidRepeat ? 0 : n);
+    SecretBuffer<std::size_t> indices(_forbidRepeat ? 0 : n);
+    std::copy(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(pool.size()), pool.data());
+    const std::string_view attempt(_forbidRepeat ? pool.data() : picked.data(), n);
+
+    std::uint64_t limit = kAttemptsBeforeLimit;
+    for (std::uint64_t attemptNumber = 1; attemptNumber <= limit; ++attemptNumber) {
         if (_forbidRepeat) {
             // The pool stays a permutation of the candidates, so shuffling on from the previous attempt's
             // order is as uniform as starting afresh.
             for (std::size_t i = 0; i < n; ++i)
                 std::swap(pool[i], pool[i + random->uniform(count - i)]);
-            attempt.assign(pool, 0, n);
         } else {
-            random->uniformMany(count, indices);
+            random->uniformMany(count, indices.span());
             for (std::size_t i = 0; i < n; ++i)
-                attempt[i] = candidates[indices[i]];
+                picked[i] = candidates[indices[i]];
         }
         unsigned presentClasses = 0;
         for (char c : attempt)
             presentClasses |= classBits[static_cast<unsigned char>(c)];
-        if ((presentClasses & requiredClasses) == requiredClasses) {
-            out = attempt;
+        if ((presentClasses & shape.requiredClasses) == shape.requiredClasses) {
+            storePassword(attempt);
             return true;
         }
+        if (attemptNumber == kAttemptsBeforeLimit)
+            limit = std::max(limit, attemptLimit(shape));
     }
     return false;
+}
+
+void PasswordGenerator::storePassword(std::string_view accepted) {
+    wipe(_password);
+    // Only a copied generator can lack the room; its old buffer is wiped already.
+    _password.reserve(kMaxLength);
+    _password.assign(accepted);
 }
 
 void PasswordGenerator::fail() {

@@ -11,6 +11,8 @@
 
 namespace quillmint {
 
+struct PasswordShape;
+
 // The 94 printable ASCII characters from '!' to '~', in code order: every character a password may hold.
 inline constexpr std::string_view kUniverse =
     "!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
@@ -51,14 +53,16 @@ struct CharStatus {
 // Holds the settings, the status of the 94 characters and the current password, and makes a new password
 // whenever a setting changes. Every setter regenerates, even when the value is unchanged. A failed
 // generation keeps the previous password and `used` flags and calls the failure callback once.
+//
+// Settings that allow no password fail at once, before a random source is even made. Otherwise whole
+// attempts are drawn until one meets the all-types rule, which keeps every allowed password equally likely;
+// a generation gives up only after so many attempts that this happens with a chance below 2^-64 (at worst
+// some 87,000 attempts, for capital A, small a, digit 2 and the 32 symbols at length 4).
 class PasswordGenerator {
 public:
     using Callback = std::function<void()>;
     using ClipboardWriter = std::function<void(const std::string &)>;
 
-    // Settings that make a generation fail are detected up front; otherwise at most this many attempts
-    // are drawn before the all-types rule gives up.
-    static constexpr int kMaxAttempts = 10000;
     // The longest password a generation will draw. Longer (or non-finite) lengths fail like any other
     // impossible setting, so a generation always ends in bounded time.
     static constexpr int kMaxLength = 1024;
@@ -66,6 +70,8 @@ public:
 
     explicit PasswordGenerator(ClipboardWriter writeClipboard = {},
                                RandomSourceFactory randomSource = makeSecureRandom);
+    // Wipes the password.
+    ~PasswordGenerator();
 
     void reset();
     void generate();
@@ -112,9 +118,11 @@ public:
 private:
     void storeExcludes(std::string value);
     void markAvailability();
+    PasswordShape passwordShape() const;
     bool isExcluded(char c) const;
     bool allowedByClassSwitches(char c) const;
-    bool drawPassword(const std::string &candidates, int length, std::string &out);
+    bool drawPassword(const PasswordShape &shape, std::string_view candidates);
+    void storePassword(std::string_view accepted);
     void fail();
 
     double _length = 8.0;
@@ -127,6 +135,8 @@ private:
     std::string _excludes;
     bool _requireAllTypes = true;
     bool _forbidRepeat = true;
+    // Room for the longest password from the start, wiped before every new password and on destruction,
+    // so that no earlier password is ever left in freed memory.
     std::string _password;
     bool _statusGenerated = false;
     std::vector<CharStatus> _charList;

@@ -2,8 +2,11 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 namespace quillmint {
 namespace {
@@ -23,25 +26,39 @@ constexpr std::array<std::uint8_t, 257> kByteRejections = [] {
     return rejections;
 }();
 
+// A bound outside 1..256 would read past kByteRejections. No caller can recover from such a bug, and
+// going on could hand out biased indices, so the process stops.
+void checkBound(std::size_t bound) {
+    if (bound - 1 >= 256) [[unlikely]] {
+        std::fprintf(stderr, "quillmint: RandomSource bound %zu is outside 1..256\n", bound);
+        std::abort();
+    }
+}
+
 // A byte is enough when at most 8 of its 256 values are rejected (as for 64 or 84 candidates); otherwise
 // (80 rejected values for 88 candidates) a 16-bit word keeps rejections rare.
 constexpr unsigned kMaxByteRejections = 8;
 
-// Key stream of ChaCha20 under a random key from the operating system, refilled block by block with a
-// fresh nonce each time.
+// Key stream of ChaCha20 under a random key from the operating system, made chunk by chunk with a fresh
+// nonce each time. A generation mostly needs a few dozen bytes, so the first chunk is one ChaCha20 block
+// and each further chunk doubles, up to the whole buffer: a long run of draws still gets large chunks.
 class SecureRandom final : public RandomSource {
 public:
     SecureRandom() { randombytes_buf(_key.data(), _key.size()); }
     ~SecureRandom() override {
         sodium_memzero(_key.data(), _key.size());
-        sodium_memzero(_buffer.data(), _buffer.size());
+        sodium_memzero(_buffer.data(), _used);
     }
     SecureRandom(const SecureRandom &) = delete;
     SecureRandom &operator=(const SecureRandom &) = delete;
 
-    std::size_t uniform(std::size_t bound) override { return draw(bound); }
+    std::size_t uniform(std::size_t bound) override {
+        checkBound(bound);
+        return draw(bound);
+    }
 
     void uniformMany(std::size_t bound, std::span<std::size_t> out) override {
+        checkBound(bound);
         for (std::size_t &index : out)
             index = draw(bound);
     }
@@ -70,7 +87,7 @@ private:
 
     template <unsigned Bits> std::uint32_t next() {
         constexpr std::size_t bytes = Bits / 8;
-        if (_position + bytes > _buffer.size())
+        if (_position + bytes > _filled)
             refill();
         std::uint32_t value = _buffer[_position];
         if constexpr (bytes == 2)
@@ -82,16 +99,23 @@ private:
     void refill() {
         std::array<unsigned char, crypto_stream_chacha20_NONCEBYTES> nonce{};
         for (std::size_t i = 0; i < nonce.size(); ++i)
-            nonce[i] = static_cast<unsigned char>(_blocksUsed >> (8 * i));
-        ++_blocksUsed;
-        crypto_stream_chacha20(_buffer.data(), _buffer.size(), nonce.data(), _key.data());
+            nonce[i] = static_cast<unsigned char>(_chunksMade >> (8 * i));
+        ++_chunksMade;
+        crypto_stream_chacha20(_buffer.data(), _chunkSize, nonce.data(), _key.data());
+        _filled = _chunkSize;
         _position = 0;
+        _used = std::max(_used, _chunkSize);
+        _chunkSize = std::min(2 * _chunkSize, _buffer.size());
     }
 
     std::array<unsigned char, crypto_stream_chacha20_KEYBYTES> _key{};
-    std::array<unsigned char, 4096> _buffer{};
-    std::size_t _position = _buffer.size();
-    std::uint64_t _blocksUsed = 0;
+    // Only the first `_filled` bytes hold key stream, so the rest need not be initialised.
+    std::array<unsigned char, 4096> _buffer;
+    std::size_t _chunkSize = 64;
+    std::size_t _filled = 0;
+    std::size_t _position = 0;
+    std::size_t _used = 0; // bytes of the buffer that ever held key stream: what the destructor wipes
+    std::uint64_t _chunksMade = 0;
 };
 
 } // namespace

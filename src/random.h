@@ -13,7 +13,8 @@ class RandomSource {
 public:
     virtual ~RandomSource() = default;
 
-    // A uniformly distributed integer in [0, bound). `bound` is at least 1 and at most 256.
+    // A uniformly distributed integer in [0, bound). `bound` is at least 1 and at most 256; any other bound
+    // is a programming error, on which the secure source stops the process.
     virtual std::size_t uniform(std::size_t bound) = 0;
 
     // Fills `out` with independent integers, each as uniform() would draw it: one call per attempt rather

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -45,9 +46,18 @@ std::uint64_t bruteForceCount(const PasswordShape &shape) {
     return count;
 }
 
+// Every string of `length` candidates, different ones when `noRepeat`: m^n or m!/(m-n)!.
+std::uint64_t attemptCount(int members, int length, bool noRepeat) {
+    std::uint64_t count = 1;
+    for (int i = 0; i < length; ++i)
+        count *= static_cast<std::uint64_t>(noRepeat ? std::max(members - i, 0) : members);
+    return count;
+}
+
+// The count, whether there is any password and the chance that an attempt is one.
 TEST(PasswordCount, MatchesEnumerationOfEveryString) {
     const std::vector<std::array<int, 4>> candidateSets = {
-        {1, 1, 1, 1}, {2, 1, 0, 1}, {3, 2, 1, 0}, {0, 0, 2, 0}, {1, 0, 0, 5}, {2, 2, 2, 1},
+        {1, 1, 1, 1}, {2, 1, 0, 1}, {3, 2, 1, 0}, {0, 0, 2, 0}, {1, 0, 0, 5}, {2, 2, 2, 1}, {0, 0, 0, 0},
     };
     for (const auto &classCounts : candidateSets) {
         unsigned presentClasses = 0;
@@ -60,32 +70,44 @@ TEST(PasswordCount, MatchesEnumerationOfEveryString) {
                     const PasswordShape shape{classCounts, length, required, noRepeat};
                     const std::uint64_t expected = bruteForceCount(shape);
                     const auto bits = log2PasswordCount(shape);
+                    const int members = classCounts[0] + classCounts[1] + classCounts[2] + classCounts[3];
+                    const std::uint64_t attempts = attemptCount(members, length, noRepeat);
                     SCOPED_TRACE(testing::Message()
                                  << "counts " << classCounts[0] << classCounts[1] << classCounts[2]
                                  << classCounts[3] << " length " << length << " noRepeat " << noRepeat
                                  << " required " << required);
+                    EXPECT_EQ(allowsAnyPassword(shape), expected > 0);
                     if (expected == 0) {
                         EXPECT_FALSE(bits.has_value());
+                        EXPECT_EQ(acceptanceProbability(shape), 0.0);
                     } else {
                         ASSERT_TRUE(bits.has_value());
                         EXPECT_NEAR(*bits, std::log2(static_cast<double>(expected)), 1e-12);
+                        const double p = static_cast<double>(expected) / static_cast<double>(attempts);
+                        EXPECT_NEAR(acceptanceProbability(shape), p, p * 1e-12);
                     }
                 }
     }
 }
 
 TEST(PasswordCount, NoPasswordOfLengthZero) {
-    EXPECT_FALSE(log2PasswordCount(PasswordShape{{1, 1, 1, 1}, 0, 0, false}).has_value());
+    const PasswordShape shape{{1, 1, 1, 1}, 0, 0, false};
+    EXPECT_FALSE(log2PasswordCount(shape).has_value());
+    EXPECT_FALSE(allowsAnyPassword(shape));
+    EXPECT_EQ(acceptanceProbability(shape), 0.0);
 }
 
 TEST(PasswordCount, StaysExactWhereTermsNearlyCancel) {
     // One symbol among 93 others at length 1024: almost every string holds no symbol, so the count is
     // the small difference of two numbers near 2^6700. log2(94^1024 - 93^1024) by expansion:
     // 1024*log2(94) + log2(1 - (93/94)^1024).
-    const auto bits = log2PasswordCount(PasswordShape{{26, 26, 41, 1}, 1024, 0b1000, false});
+    const PasswordShape shape{{26, 26, 41, 1}, 1024, 0b1000, false};
+    const auto bits = log2PasswordCount(shape);
     ASSERT_TRUE(bits.has_value());
-    const double expected = 1024 * std::log2(94.0) + std::log2(-std::expm1(1024 * std::log1p(-1.0 / 94)));
-    EXPECT_NEAR(*bits, expected, 1e-9);
+    const double withSymbol = -std::expm1(1024 * std::log1p(-1.0 / 94)); // 1 - (93/94)^1024
+    EXPECT_NEAR(*bits, 1024 * std::log2(94.0) + std::log2(withSymbol), 1e-9);
+    // The chance of an attempt is the ratio of two counts far beyond the range of a double.
+    EXPECT_NEAR(acceptanceProbability(shape), withSymbol, 1e-12);
 }
 
 TEST(GeneratorEntropy, FollowsTheSettings) {

@@ -554,13 +554,13 @@ TEST_F(GeneratorTest, NoFalseFailuresNearTheCandidateCount) {
 
 // ---- Failures ----
 
-TEST_F(GeneratorTest, FailureKeepsThePreviousPasswordAndUsedFlags) {
+// Settings that allow no password fail once, at once: no random source is made and nothing is drawn.
+TEST_F(GeneratorTest, ImpossibleSettingsFailAtOnceAndKeepThePreviousPassword) {
     struct Case {
         const char *name;
         Change prepare; // leaves a successful generation behind
         Change fail;    // one call whose generation fails
         std::string_view available;
-        std::size_t draws; // none when the failure is certain before drawing
     };
     const std::string universeWithoutDigits = "!\"#$%&'()*+,-./:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
                                               "abcdefghijklmnopqrstuvwxyz{|}~";
@@ -570,23 +570,44 @@ TEST_F(GeneratorTest, FailureKeepsThePreviousPasswordAndUsedFlags) {
              g.setLength(4);
              useClasses(g, false, false, true, false);
          },
-         [](PasswordGenerator &g) { g.setRequireDigit(false); }, "", 0},
+         [](PasswordGenerator &g) { g.setRequireDigit(false); }, ""},
+        {"every class switched off, neither rule on",
+         [](PasswordGenerator &g) {
+             useClasses(g, false, false, true, false);
+             g.setRequireAllTypes(false);
+             g.setForbidRepeat(false);
+         },
+         [](PasswordGenerator &g) { g.setRequireDigit(false); }, ""},
         {"a required class with every member excluded",
          [](PasswordGenerator &g) { g.setCharRange(CharRange::custom); },
-         [](PasswordGenerator &g) { g.setExcludes("0123456789"); }, universeWithoutDigits,
-         PasswordGenerator::kMaxAttempts * 8},
+         [](PasswordGenerator &g) { g.setExcludes("0123456789"); }, universeWithoutDigits},
+        {"a required class with every member excluded, repeats allowed",
+         [](PasswordGenerator &g) {
+             g.setCharRange(CharRange::custom);
+             g.setForbidRepeat(false);
+         },
+         [](PasswordGenerator &g) { g.setExcludes("0123456789"); }, universeWithoutDigits},
         {"a fixed preset too short for four classes", [](PasswordGenerator &) {},
-         [](PasswordGenerator &g) { g.setLength(3); }, kS64, PasswordGenerator::kMaxAttempts * 3},
+         [](PasswordGenerator &g) { g.setLength(3); }, kS64},
+        {"ext88 too short for four classes, repeats allowed",
+         [](PasswordGenerator &g) {
+             g.setCharRange(CharRange::ext88);
+             g.setForbidRepeat(false);
+         },
+         [](PasswordGenerator &g) { g.setLength(1); }, kE88},
+        {"three classes switched on for two characters",
+         [](PasswordGenerator &g) { useClasses(g, true, true, true, false); },
+         [](PasswordGenerator &g) { g.setLength(2.4); }, "245679ACDFGHJKLMNPQRSTUVWXYZabcdefhijkmnoprstwxyz"},
         {"more characters than candidates without repeats", [](PasswordGenerator &) {},
-         [](PasswordGenerator &g) { g.setLength(65); }, kS64, 0},
+         [](PasswordGenerator &g) { g.setLength(65); }, kS64},
         {"six digits for eight characters without repeats",
          [](PasswordGenerator &g) {
              g.setLength(6);
              useClasses(g, false, false, true, false);
          },
-         [](PasswordGenerator &g) { g.setLength(8); }, "245679", 0},
+         [](PasswordGenerator &g) { g.setLength(8); }, "245679"},
         {"a length that is not a number", [](PasswordGenerator &) {},
-         [](PasswordGenerator &g) { g.setLength(kNaN); }, kS64, 0},
+         [](PasswordGenerator &g) { g.setLength(kNaN); }, kS64},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -602,42 +623,110 @@ TEST_F(GeneratorTest, FailureKeepsThePreviousPasswordAndUsedFlags) {
         kept.expectKeptBy(generator);
         EXPECT_EQ(failures, 1);
         EXPECT_EQ(availableChars(generator), c.available) << "availability describes the new settings";
-        EXPECT_EQ(random.draws(), c.draws);
-        EXPECT_EQ(random.sourcesMade, c.draws > 0 ? 1 : 0);
+        EXPECT_FALSE(generator.entropyBits().has_value());
+        EXPECT_EQ(random.sourcesMade, 0);
+        EXPECT_EQ(random.draws(), 0u);
     }
 }
 
-TEST_F(GeneratorTest, CertainFailureRunsEveryAttemptWithTheExpectedDraws) {
+// Answers 0 to every draw: with repeats every attempt is the first candidate over and over, without them
+// the first candidates in order. Counts the draws.
+class FirstCandidateRandom final : public RandomSource {
+public:
+    explicit FirstCandidateRandom(std::size_t &draws)
+        : _draws(draws) {}
+    std::size_t uniform(std::size_t) override {
+        ++_draws;
+        return 0;
+    }
+
+private:
+    std::size_t &_draws;
+};
+
+// Only capital A, small a, digit 2 and the 32 symbols, every class required: at length 4 exactly the
+// 4! * 32 = 768 orders of A, a, 2 and one symbol, with or without repeats.
+void useSparseSettings(PasswordGenerator &generator) {
+    generator.setCharRange(CharRange::custom);
+    generator.setExcludes("BCDEFGHIJKLMNOPQRSTUVWXYZbcdefghijklmnopqrstuvwxyz013456789");
+    generator.setLength(4);
+}
+
+// A generation that some password satisfies gives up only after so many rejected attempts that this
+// happens with a chance below 2^-64, and not needlessly many more.
+TEST(PasswordGeneratorDraws, GivesUpOnlyWhenEnoughAttemptsWereRejected) {
     struct Case {
         const char *name;
-        bool forbidRepeat;
+        Change setup;
+        double passwords; // what the settings allow
+        double attempts;  // what can be drawn
     };
-    const Case cases[] = {{"with repeats", false}, {"without repeats", true}};
+    // Both begin with symbols in universe order, so the first candidates never make a password.
+    const Case cases[] = {
+        {"std64 at length 4", [](PasswordGenerator &g) { g.setLength(4); }, 24.0 * 23 * 25 * 8 * 8,
+         64.0 * 63 * 62 * 61},
+        {"capital A, small a, digit 2 and the symbols with repeats, the worst settings",
+         [](PasswordGenerator &g) {
+             useSparseSettings(g);
+             g.setForbidRepeat(false);
+         },
+         768, 35.0 * 35 * 35 * 35},
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        // Digits are required but every digit is excluded: no attempt can pass, yet nothing shows that
-        // before drawing, so all of them run.
-        generator.reset();
-        generator.setCharRange(CharRange::custom);
-        generator.setExcludes("0123456789");
-        generator.setLength(32);
-        generator.setForbidRepeat(c.forbidRepeat);
-        const std::size_t count = availableChars(generator).size();
-        ASSERT_EQ(count, 84u);
+        std::size_t draws = 0;
+        bool rejectEverything = false;
+        PasswordGenerator generator({}, [&]() -> std::unique_ptr<RandomSource> {
+            if (rejectEverything)
+                return std::make_unique<FirstCandidateRandom>(draws);
+            return makeSecureRandom();
+        });
+        c.setup(generator);
+        ASSERT_TRUE(generator.statusGenerated());
+        int failures = 0;
+        generator.onFailureToGenerate([&failures] { ++failures; });
 
-        failures = 0;
-        random.clear();
+        rejectEverything = true;
         generator.generate();
 
         EXPECT_EQ(failures, 1);
-        EXPECT_EQ(random.sourcesMade, 1);
-        ASSERT_EQ(random.draws(), 320000u);
-        std::size_t mismatches = 0;
-        for (std::size_t k = 0; k < random.bounds.size(); ++k) {
-            const std::size_t expected = c.forbidRepeat ? count - k % 32 : count;
-            mismatches += random.bounds[k] != expected;
+        EXPECT_FALSE(generator.statusGenerated());
+        ASSERT_EQ(draws % 4, 0u) << "whole attempts only";
+        const double attempts = static_cast<double>(draws / 4);
+        const double p = c.passwords / c.attempts;
+        EXPECT_GE(attempts * -std::log2(1 - p), 64.0) << attempts << " attempts";
+        EXPECT_LE(attempts, 64 * std::log(2.0) / p + 2) << attempts << " attempts";
+    }
+}
+
+// An attempt holds all four classes only about once in 1950 (with repeats) or 1640 (without), so a fixed
+// limit of 10,000 attempts would fail 0.6 % or 0.2 % of these generations. None may fail, and all 768
+// passwords must be equally likely.
+TEST(PasswordGeneratorDraws, SparseSettingsNeverFailAndStayUniform) {
+    for (const bool forbidRepeat : {false, true}) {
+        SCOPED_TRACE(forbidRepeat ? "without repeats" : "with repeats");
+        PasswordGenerator generator;
+        useSparseSettings(generator);
+        generator.setForbidRepeat(forbidRepeat);
+        int failures = 0;
+        generator.onFailureToGenerate([&failures] { ++failures; });
+
+        std::map<std::string, long> counts;
+        for (int i = 0; i < 768 * 40; ++i) {
+            generator.generate();
+            if (generator.statusGenerated())
+                ++counts[generator.password()];
         }
-        EXPECT_EQ(mismatches, 0u) << "bounds of the draws";
+        EXPECT_EQ(failures, 0);
+        ASSERT_EQ(counts.size(), 768u);
+        std::vector<long> cells;
+        for (const auto &[password, count] : counts) {
+            EXPECT_EQ(classCounts(password), (std::array<int, 4>{1, 1, 1, 1})) << password;
+            for (char c : std::string_view("Aa2"))
+                EXPECT_NE(password.find(c), std::string::npos) << password;
+            cells.push_back(count);
+        }
+        EXPECT_LT(chiSquareStatistic(cells), chiSquareCritical(767));
     }
 }
 
@@ -651,7 +740,7 @@ TEST_F(GeneratorTest, FailureCallbackRunsOncePerFailedGeneration) {
         {"an undrawable length", [](PasswordGenerator &g) { g.setLength(0); }, 1},
         {"generating again", [](PasswordGenerator &g) { g.generate(); }, 2},
         {"a good length", [](PasswordGenerator &g) { g.setLength(8); }, 2},
-        {"attempts all rejected", [](PasswordGenerator &g) { g.setLength(2); }, 3},
+        {"fewer characters than classes", [](PasswordGenerator &g) { g.setLength(2); }, 3},
         {"reset", [](PasswordGenerator &g) { g.reset(); }, 3},
     };
     for (const Step &step : steps) {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace quillmint {
@@ -32,6 +34,19 @@ TEST(SecureRandom, EveryIndexIsBelowItsBound) {
             ASSERT_LT(source->uniform(bound), bound) << "bound " << bound;
 }
 
+// A bound outside 1..256 is a programming error: the source stops the process rather than read past its
+// tables or hand out a biased index.
+TEST(SecureRandomDeathTest, BoundOutsideOneTo256StopsTheProcess) {
+    const auto source = secureSource();
+    ASSERT_NE(source, nullptr);
+    std::vector<std::size_t> indices(4);
+    for (const std::size_t bound : {std::size_t{0}, std::size_t{257}, SIZE_MAX}) {
+        SCOPED_TRACE(bound);
+        EXPECT_DEATH(source->uniform(bound), "outside 1..256");
+        EXPECT_DEATH(source->uniformMany(bound, indices), "outside 1..256");
+    }
+}
+
 // Two sources are keyed independently: their first 64 bytes agree with probability 2^-512.
 TEST(SecureRandom, EachSourceHasItsOwnStream) {
     const auto first = secureSource();
@@ -44,6 +59,20 @@ TEST(SecureRandom, EachSourceHasItsOwnStream) {
         b.push_back(second->uniform(256));
     }
     EXPECT_NE(a, b);
+}
+
+// With bound 256 every index is a byte of the key stream as it stands. The stream is made in chunks of
+// growing size, each under its own nonce: a repeated nonce would repeat a chunk's start, and reading past
+// the part of the buffer that holds stream would repeat or zero a block.
+TEST(SecureRandom, KeyStreamNeverRepeatsAcrossChunks) {
+    const auto source = secureSource();
+    ASSERT_NE(source, nullptr);
+    std::set<std::vector<std::size_t>> blocks;
+    for (int block = 0; block < 512; ++block) { // 32 KiB: every chunk size, then several full buffers
+        std::vector<std::size_t> bytes(64);
+        source->uniformMany(256, bytes);
+        EXPECT_TRUE(blocks.insert(bytes).second) << "block " << block << " came before";
+    }
 }
 
 // A million draws per bound, read across many refills of the key stream. A byte taken modulo 88 or 94
@@ -59,6 +88,23 @@ TEST(SecureRandom, IndicesAreUniform) {
         std::vector<long> counts(bound);
         for (int i = 0; i < 1000000; ++i)
             ++counts[source->uniform(bound)];
+        EXPECT_LT(chiSquareStatistic(counts), chiSquareCritical(static_cast<int>(bound) - 1));
+    }
+}
+
+// A generation takes a fresh source and draws a few dozen indices, all from the first, smallest chunks of
+// its key stream; these are checked here across many sources, on both the byte and the 16-bit path.
+TEST(SecureRandom, FirstIndicesOfFreshSourcesAreUniform) {
+    const std::size_t bounds[] = {3, 94};
+    for (std::size_t bound : bounds) {
+        SCOPED_TRACE(bound);
+        std::vector<long> counts(bound);
+        for (int i = 0; i < 5000; ++i) { // 200 draws each: the first three chunks
+            const auto source = secureSource();
+            ASSERT_NE(source, nullptr);
+            for (int draw = 0; draw < 200; ++draw)
+                ++counts[source->uniform(bound)];
+        }
         EXPECT_LT(chiSquareStatistic(counts), chiSquareCritical(static_cast<int>(bound) - 1));
     }
 }

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
+#include <type_traits>
+
+namespace quillmint {
+
+// Sets `size` bytes at `data` to zero in a way the compiler may not leave out as a dead store.
+void wipeMemory(void *data, std::size_t size);
+
+// Sets every byte `text` can hold to zero, not only its current characters, and empties it. The string
+// keeps its buffer.
+void wipe(std::string &text);
+
+// A fixed number of elements on the heap, set to zero before the memory is freed: the working copy of a
+// secret. Not copyable, so that no unwiped copy can be made by accident.
+template <typename T> class SecretBuffer {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    explicit SecretBuffer(std::size_t size)
+        : _data(size > 0 ? std::make_unique_for_overwrite<T[]>(size) : nullptr)
+        , _size(size) {}
+    ~SecretBuffer() { wipeMemory(_data.get(), _size * sizeof(T)); }
+    SecretBuffer(const SecretBuffer &) = delete;
+    SecretBuffer &operator=(const SecretBuffer &) = delete;
+
+    T *data() { return _data.get(); }
+    std::size_t size() const { return _size; }
+    std::span<T> span() { return {_data.get(), _size}; }
+    T &operator[](std::size_t i) { return _data[i]; }
+
+private:
+    std::unique_ptr<T[]> _data;
+    std::size_t _size;
+};
+
+} // namespace quillmint
