@@ -72,6 +72,10 @@ public:
                                RandomSourceFactory randomSource = makeSecureRandom);
     // Wipes the password.
     ~PasswordGenerator();
+    // Not copyable: a copy's password would be a second secret to wipe, and assigning one would free the
+    // buffer it replaces unwiped. The screen owns its one generator.
+    PasswordGenerator(const PasswordGenerator &) = delete;
+    PasswordGenerator &operator=(const PasswordGenerator &) = delete;
 
     void reset();
     void generate();
