@@ -4,6 +4,7 @@
 #include "secret_buffer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -64,6 +65,11 @@ constexpr auto kInE88 = membershipTable(kE88);
 bool isMember(const std::array<bool, 128> &table, char c) {
     const auto code = static_cast<unsigned char>(c);
     return code < table.size() && table[code];
+}
+
+// The index in kCharClasses of the one class whose bit is set in `bits` (the classes partition the universe).
+std::size_t classIndex(unsigned bits) {
+    return static_cast<std::size_t>(std::countr_zero(bits));
 }
 
 void doNothing() {}
@@ -233,16 +239,8 @@ std::optional<double> PasswordGenerator::entropyBits() const {
 
 // The `available` flags are recomputed by every generation, and every setting change generates, so they
 // always describe the current settings.
-PasswordShape PasswordGenerator::passwordShape() const {
+PasswordShape PasswordGenerator::rulesShape() const {
     PasswordShape shape;
-    const auto &classBits = classTable().bits;
-    for (const CharStatus &status : _charList) {
-        if (!status.available)
-            continue;
-        const unsigned bits = classBits[static_cast<unsigned char>(status.c.front())];
-        for (std::size_t k = 0; k < kCharClasses.size(); ++k)
-            shape.classCounts[k] += (bits & classBit(kCharClasses[k])) != 0;
-    }
     shape.length = roundedLength();
     for (CharClass charClass : kCharClasses)
         if (requiresClass(charClass))
@@ -251,44 +249,67 @@ PasswordShape PasswordGenerator::passwordShape() const {
     return shape;
 }
 
+PasswordShape PasswordGenerator::passwordShape() const {
+    PasswordShape shape = rulesShape();
+    const auto &classBits = classTable().bits;
+    for (std::size_t i = 0; i < kUniverse.size(); ++i)
+        if (_charList[i].available)
+            ++shape.classCounts[classIndex(classBits[static_cast<unsigned char>(kUniverse[i])])];
+    return shape;
+}
+
 bool PasswordGenerator::isExcluded(char c) const {
     return _forbidExcludes && _excludedAscii[static_cast<unsigned char>(c)];
 }
 
-bool PasswordGenerator::allowedByClassSwitches(char c) const {
-    return (_requireUpperCase && isOfClass(c, CharClass::upperCase)) ||
-           (_requireLowerCase && isOfClass(c, CharClass::lowerCase)) ||
-           (_requireDigit && isOfClass(c, CharClass::digit)) ||
-           (_requireSymbol && isOfClass(c, CharClass::symbol));
+unsigned PasswordGenerator::switchedOnClasses() const {
+    unsigned classes = 0;
+    if (_requireUpperCase)
+        classes |= classBit(CharClass::upperCase);
+    if (_requireLowerCase)
+        classes |= classBit(CharClass::lowerCase);
+    if (_requireDigit)
+        classes |= classBit(CharClass::digit);
+    if (_requireSymbol)
+        classes |= classBit(CharClass::symbol);
+    return classes;
 }
 
-void PasswordGenerator::markAvailability() {
-    for (CharStatus &status : _charList) {
-        const char c = status.c.front();
+std::size_t PasswordGenerator::markAvailability(Candidates &candidates, PasswordShape &shape) {
+    // One pass over the universe (the status list is in its order): the flags, the candidates and their
+    // class counts together, since this runs on every generation.
+    const auto &classBits = classTable().bits;
+    const unsigned switchedOn = switchedOnClasses();
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < kUniverse.size(); ++i) {
+        const char c = kUniverse[i];
+        const auto code = static_cast<unsigned char>(c);
+        bool available = false;
         switch (_charRange) {
         case CharRange::std64:
-            status.available = isInS64(c);
+            available = kInS64[code];
             break;
         case CharRange::ext88:
-            status.available = isInE88(c);
+            available = kInE88[code];
             break;
         case CharRange::custom:
-            status.available = allowedByClassSwitches(c) && !isExcluded(c);
+            available = (classBits[code] & switchedOn) != 0 && !isExcluded(c);
             break;
         }
+        _charList[i].available = available;
+        if (available) {
+            candidates[count++] = c;
+            ++shape.classCounts[classIndex(classBits[code])];
+        }
     }
+    return count;
 }
 
 void PasswordGenerator::generate() {
     _statusGenerated = false;
-    markAvailability();
-
-    const PasswordShape settings = passwordShape();
-    std::array<char, kUniverse.size()> available;
-    std::size_t count = 0;
-    for (const CharStatus &status : _charList)
-        if (status.available)
-            available[count++] = status.c.front();
+    PasswordShape settings = rulesShape();
+    Candidates available;
+    const std::size_t count = markAvailability(available, settings);
 
     if (!allowsAnyPassword(settings) || !drawPassword(settings, std::string_view(available.data(), count))) {
         fail();
@@ -298,8 +319,8 @@ void PasswordGenerator::generate() {
     std::array<bool, 128> inPassword{};
     for (char c : _password)
         inPassword[static_cast<unsigned char>(c)] = true;
-    for (CharStatus &status : _charList)
-        status.used = inPassword[static_cast<unsigned char>(status.c.front())];
+    for (std::size_t i = 0; i < kUniverse.size(); ++i)
+        _charList[i].used = inPassword[static_cast<unsigned char>(kUniverse[i])];
     _statusGenerated = true;
 }
 

@@ -121,10 +121,17 @@ public:
 
 private:
     void storeExcludes(std::string value);
-    void markAvailability();
+    using Candidates = std::array<char, kUniverse.size()>;
+    // Sets every `available` flag; returns how many characters are available, puts them in `candidates`
+    // and counts them by class into `shape`.
+    std::size_t markAvailability(Candidates &candidates, PasswordShape &shape);
+    // The length and rules of the current settings, without the candidates.
+    PasswordShape rulesShape() const;
+    // rulesShape() with the candidates the `available` flags mark.
     PasswordShape passwordShape() const;
     bool isExcluded(char c) const;
-    bool allowedByClassSwitches(char c) const;
+    // The classes whose switches are on, as class bits.
+    unsigned switchedOnClasses() const;
     bool drawPassword(const PasswordShape &shape, std::string_view candidates);
     void storePassword(std::string_view accepted);
     void fail();
