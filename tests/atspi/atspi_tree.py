@@ -1,6 +1,7 @@
 """Reading an application's accessible tree over AT-SPI the way a screen reader does: through libatspi,
 with its cache kept fresh by the events it listens to."""
 
+import collections
 import time
 import warnings
 
@@ -37,26 +38,39 @@ def wait_for(what, probe, describe_last=None):
         if result:
             return result
         if time.monotonic() > deadline:
-            found = f"; found {describe_last()}" if describe_last else ""
-            raise AssertionError(f"gave up waiting for {what}{found}")
+            raise AssertionError(f"gave up waiting for {what}{_what_was_there(describe_last)}")
         time.sleep(0.05)
+
+
+def _what_was_there(describe):
+    if not describe:
+        return ""
+    try:
+        return f"; found {describe()}"
+    except GLib.Error as error:
+        return f"; could not read what was there: {error.message}"
 
 
 def children(node):
     return [child for child in (node.get_child_at_index(i) for i in range(node.get_child_count())) if child]
 
 
-def find_all(root, predicate):
-    """Every node below `root` (itself included) for which `predicate` holds, breadth first, so that what
-    lies near the top is found after few calls."""
-    found = []
-    queue = [root]
+def walk(root):
+    """`root` and every node below it, breadth first, so that what lies near the top comes after few calls:
+    a notification, shown for a moment only, lies near the top."""
+    queue = collections.deque([root])
     while queue:
-        node = queue.pop(0)
-        if predicate(node):
-            found.append(node)
+        node = queue.popleft()
+        yield node
         queue.extend(children(node))
-    return found
+
+
+def find_all(root, predicate):
+    return [node for node in walk(root) if predicate(node)]
+
+
+def find_first(root, predicate):
+    return next((node for node in walk(root) if predicate(node)), None)
 
 
 def find(root, role=None, name=None):
@@ -64,8 +78,7 @@ def find(root, role=None, name=None):
     def matches(node):
         return (role is None or node.get_role() == role) and (name is None or node.get_name() == name)
 
-    found = find_all(root, matches)
-    return found[0] if found else None
+    return find_first(root, matches)
 
 
 def states(node):

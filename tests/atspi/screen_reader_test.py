@@ -19,6 +19,7 @@ from atspi_tree import (
     dump,
     find,
     find_all,
+    find_first,
     states,
     text_of,
     wait_for,
@@ -82,8 +83,7 @@ class ScreenReader:
 
     def notification(self):
         """The notification in the window, if one shows."""
-        bars = find_all(self.window, lambda node: node.get_role() in NOTIFICATION_ROLES)
-        return bars[0] if bars else None
+        return find_first(self.window, lambda node: node.get_role() in NOTIFICATION_ROLES)
 
 
 # The checks, in the order they run. Each leaves the program as the next one expects it.
