@@ -1,0 +1,295 @@
+"""Drives the real program over the AT-SPI accessibility bus, as a screen reader and an on-screen keyboard
+do: reads what is there, acts through the Action, Value and EditableText interfaces and reads what follows.
+
+Usage: screen_reader_test.py path/to/quillmint
+Run inside a D-Bus session of its own on an X server (dbus-run-session, xvfb-run); CTest does.
+"""
+
+import string
+import sys
+import traceback
+
+from app_session import announce_screen_reader, running
+from atspi_tree import (
+    Atspi,
+    EventLog,
+    children,
+    describe,
+    do_action,
+    dump,
+    find,
+    find_all,
+    find_first,
+    states,
+    text_of,
+    wait_for,
+)
+
+TITLE = "Quillmint v4"
+PASSWORD = "パスワード"
+CHAR_TABLE = "文字一覧"
+COPIED = "パスワードをクリップボードにコピーしました。"
+# Roles a bridge may leave out of what it presents, so that a node with one of them is never read.
+UNREAD_ROLES = {Atspi.Role.FILLER, Atspi.Role.PANEL, Atspi.Role.UNKNOWN, Atspi.Role.INVALID}
+NOTIFICATION_ROLES = {Atspi.Role.ALERT, Atspi.Role.NOTIFICATION}
+
+
+def expect(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def expect_every_name_read(root):
+    unread = find_all(root, lambda node: node.get_name() and node.get_role() in UNREAD_ROLES)
+    expect(not unread, "named, yet with a role that may go unread:\n" + "\n".join(map(describe, unread)))
+
+
+class ScreenReader:
+    """The window of the running program and the events that arrived from it."""
+
+    def __init__(self, window, events):
+        self.window = window
+        self.events = events
+
+    def node(self, role, name):
+        found = find(self.window, role, name)
+        expect(found is not None, f"no {Atspi.role_get_name(role)} named {name!r} in the window")
+        return found
+
+    def password_field(self):
+        field = find(self.window, name=PASSWORD)
+        expect(field is not None, f"nothing named {PASSWORD!r} in the window")
+        expect(
+            field.get_role() in (Atspi.Role.TEXT, Atspi.Role.ENTRY, Atspi.Role.PASSWORD_TEXT),
+            f"the password field is not text: {describe(field)}",
+        )
+        return field
+
+    def password(self):
+        return text_of(self.password_field())
+
+    def char_table_lists(self):
+        """The characters the table's description names as available and as used."""
+        description = self.node(Atspi.Role.IMAGE, CHAR_TABLE).get_description()
+        available, separator, used = description.removeprefix("使用可能: ").partition(" / 使用中: ")
+        expect(separator, f"the table's description has no used part: {description!r}")
+        return available, used
+
+    def chip(self, name):
+        return self.node(Atspi.Role.CHECK_BOX, name)
+
+    def checked(self, name):
+        return Atspi.StateType.CHECKED in states(self.chip(name))
+
+    def notification(self):
+        """The notification in the window, if one shows."""
+        return find_first(self.window, lambda node: node.get_role() in NOTIFICATION_ROLES)
+
+
+# The checks, in the order they run. Each leaves the program as the next one expects it.
+
+
+def reads_what_the_screen_shows(reader):
+    """The password field, the character table, the chips and the slider read as the screen shows them."""
+    field = reader.password_field()
+    expect(Atspi.StateType.READ_ONLY in states(field), f"the password field is writable: {describe(field)}")
+    password = text_of(field)
+    expect(len(password) == 8, f"the password {password!r} is not 8 characters long")
+
+    table = reader.node(Atspi.Role.IMAGE, CHAR_TABLE)
+    expect(
+        table.get_description().startswith("使用可能: "),
+        f"the table's description does not start with the available characters: {describe(table)}",
+    )
+    available, used = reader.char_table_lists()
+    expect(set(used) == set(password), f"the table names {used!r} as used for the password {password!r}")
+    expect(set(password) <= set(available), f"the password {password!r} uses characters beyond {available!r}")
+
+    chips = [
+        # name, checked, enabled
+        ("標準64文字", True, True),
+        ("拡張88文字", False, True),
+        ("詳細設定", False, True),
+        ("大文字", True, False),  # the classes and the exclusion list wait for 詳細設定
+        ("小文字", True, False),
+        ("数字", True, False),
+        ("記号", True, False),
+        ("除外リストを使う", True, False),
+        ("すべての文字種を使用する", True, True),
+        ("同じ文字を繰り返して使用しない", True, True),
+    ]
+    for name, checked, enabled in chips:
+        chip_states = states(reader.chip(name))
+        expect(
+            (Atspi.StateType.CHECKED in chip_states) == checked
+            and (Atspi.StateType.ENABLED in chip_states) == enabled,
+            f"expected {name!r} {'checked' if checked else 'unchecked'} and "
+            f"{'enabled' if enabled else 'disabled'}: {describe(reader.chip(name))}",
+        )
+
+    slider = reader.node(Atspi.Role.SLIDER, "パスワードの長さ: 8")
+    values = (
+        slider.get_current_value(),
+        slider.get_minimum_value(),
+        slider.get_maximum_value(),
+        slider.get_minimum_increment(),
+    )
+    expect(values == (8, 4, 32, 2), f"the slider's value, minimum, maximum and step are {values}")
+    for name in ("コピー", "生成", "設定をリセットする"):
+        reader.node(Atspi.Role.PUSH_BUTTON, name)
+
+
+def copying_raises_a_notification(reader):
+    """Pressing "コピー" shows a notification with the message as a label, and says so with an event."""
+    mark = reader.events.mark()
+    do_action(reader.node(Atspi.Role.PUSH_BUTTON, "コピー"), "Press")
+    bar = wait_for("a notification in the window", reader.notification)
+    expect(bar.get_name() == COPIED, f"the notification reads {describe(bar)}")
+    labels = find_all(bar, lambda node: node.get_role() == Atspi.Role.LABEL and node.get_name() == COPIED)
+    expect(labels, f"no label with the message inside the notification:\n{dump(bar)}")
+    expect_every_name_read(bar)
+
+    # A screen reader speaks an alert when it is reported as showing.
+    def showing(event):
+        shows = event.type == "object:state-changed:showing" and event.detail1 == 1
+        return shows and event.role in NOTIFICATION_ROLES
+
+    shown = wait_for(
+        "the notification to be reported as showing",
+        lambda: [event for event in reader.events.since(mark) if showing(event)],
+    )
+    print("events after コピー:", *[f"  {event}" for event in reader.events.since(mark)], sep="\n")
+    expect(shown[0].name == COPIED, f"the notification reported showing is {shown[0]}")
+
+
+def toggling_a_chip_changes_its_state(reader):
+    """The Toggle action taps a chip; the checked states follow, the preset chips as a radio group."""
+    cases = [
+        # chip to toggle, then the checked states expected
+        ("拡張88文字", {"拡張88文字": True, "標準64文字": False}),
+        ("同じ文字を繰り返して使用しない", {"同じ文字を繰り返して使用しない": False}),
+        ("同じ文字を繰り返して使用しない", {"同じ文字を繰り返して使用しない": True}),
+        ("標準64文字", {"拡張88文字": False, "標準64文字": True}),
+    ]
+    for toggled, expected in cases:
+        do_action(reader.chip(toggled), "Toggle")
+        wait_for(
+            f"the checked states {expected} after toggling {toggled!r}",
+            lambda: all(reader.checked(name) == checked for name, checked in expected.items()),
+            lambda: "; ".join(describe(reader.chip(name)) for name in expected),
+        )
+
+
+def setting_the_length_regenerates(reader):
+    """Setting the slider's value to 10 makes a 10-character password and renames the slider."""
+    before = reader.password()
+    slider = reader.node(Atspi.Role.SLIDER, "パスワードの長さ: 8")
+    expect(slider.set_current_value(10), f"the slider refused the value 10: {describe(slider)}")
+    wait_for(
+        "a password 10 characters long",
+        lambda: len(reader.password()) == 10,
+        lambda: repr(reader.password()),
+    )
+    expect(reader.password() != before, "the password did not change")
+    slider = wait_for(
+        "the slider named after the length 10",
+        lambda: find(reader.window, Atspi.Role.SLIDER, "パスワードの長さ: 10"),
+        lambda: describe(slider),
+    )
+    expect(slider.get_current_value() == 10, f"the slider's value is not 10: {describe(slider)}")
+
+
+def setting_the_exclusions_regenerates(reader):
+    """Exclusions set through EditableText under 詳細設定 leave the password and the available characters."""
+    do_action(reader.chip("詳細設定"), "Toggle")
+    field = reader.node(Atspi.Role.TEXT, "除外する文字")
+    wait_for(
+        "the exclusion field to be enabled under 詳細設定",
+        lambda: Atspi.StateType.ENABLED in states(field),
+        lambda: describe(field),
+    )
+    # All letters and digits but z, Z and 9: no password from before is likely to avoid them all.
+    excluded = (string.ascii_lowercase + string.ascii_uppercase + string.digits).translate(
+        str.maketrans("", "", "zZ9")
+    )
+    before = reader.password()
+    expect(field.set_text_contents(excluded), f"the exclusion field refused the text: {describe(field)}")
+    wait_for(
+        "a password without the excluded characters",
+        lambda: reader.password() != before and not set(reader.password()) & set(excluded),
+        lambda: f"{reader.password()!r} (before: {before!r})",
+    )
+    expect(text_of(field) == excluded, f"the exclusion field holds {text_of(field)!r}")
+    available, _ = reader.char_table_lists()
+    expect(not set(available) & set(excluded), f"the table still names excluded characters: {available!r}")
+
+
+def every_named_node_is_read(reader):
+    """Every node with a name has a role that screen readers present."""
+    wait_for("the notification to close", lambda: reader.notification() is None)
+    expect_every_name_read(reader.window)
+
+
+CHECKS = [
+    reads_what_the_screen_shows,
+    copying_raises_a_notification,
+    toggling_a_chip_changes_its_state,
+    setting_the_length_regenerates,
+    setting_the_exclusions_regenerates,
+    every_named_node_is_read,
+]
+
+
+def find_window():
+    """The program's window on the desktop: its application appears once Qt has connected to the bus."""
+    desktop = Atspi.get_desktop(0)
+    app = wait_for(
+        f"an application named {TITLE!r} on the accessibility bus",
+        lambda: next((app for app in children(desktop) if app.get_name() == TITLE), None),
+        lambda: ", ".join(repr(app.get_name()) for app in children(desktop)) or "no application",
+    )
+    return wait_for(
+        f"a frame named {TITLE!r} in the application",
+        lambda: find(app, Atspi.Role.FRAME, TITLE),
+        lambda: dump(app),
+    )
+
+
+def run_checks(reader):
+    """Runs every check, also after one fails, and returns how many failed."""
+    failed = 0
+    for check in CHECKS:
+        title = check.__doc__.splitlines()[0]
+        try:
+            check(reader)
+            print(f"ok    {check.__name__}: {title}")
+        except Exception as error:  # noqa: BLE001 - report every kind of failure and go on
+            failed += 1
+            print(f"FAIL  {check.__name__}: {title}\n      {error}")
+            if not isinstance(error, AssertionError):
+                traceback.print_exc(file=sys.stdout)
+            print("The window as a screen reader reads it now:\n" + dump(reader.window))
+    return failed
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    events = EventLog()
+    announce_screen_reader()
+    with running(sys.argv[1]) as app:
+        try:
+            window = find_window()
+        except AssertionError as error:
+            print(f"FAIL  {error}")
+            return 1
+        failed = run_checks(ScreenReader(window, events))
+        if app.poll() is not None:
+            print(f"FAIL  the program ended with status {app.returncode} while being read")
+            failed += 1
+    print(f"{failed} check(s) failed" if failed else f"all {len(CHECKS)} checks passed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
