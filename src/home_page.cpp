@@ -176,6 +176,9 @@ QWidget *MyHomePage::_result() {
     QLineEdit *edit = _passwordField->lineEdit();
     edit->setObjectName(QStringLiteral("passwordEdit"));
     edit->setReadOnly(true);
+    // Assistive technology can set the text of a read-only field too (Qt does not check); the redraw puts
+    // the password back, so that the field always shows what "コピー" copies.
+    connect(edit, &QLineEdit::textChanged, this, [this] { redraw(); });
     makeCopiesSecret(edit);
     monospaceStyle().applyTo(edit);
 
@@ -276,7 +279,13 @@ QWidget *MyHomePage::_charRangeDetails() {
     // Every change of the text regenerates and redraws, so that the password shown is always the one
     // "コピー" copies: typing, paste, undo and input methods, and also assistive technology, which sets the
     // text without emitting textEdited. redraw() sets the text only with signals blocked.
-    connect(edit, &QLineEdit::textChanged, this, [this](const QString &text) {
+    connect(edit, &QLineEdit::textChanged, this, [this, edit](const QString &text) {
+        // Assistive technology can set the text of a disabled field too (Qt does not check); a disabled
+        // field takes no input, so the redraw puts the generator's text back.
+        if (!edit->isEnabled()) {
+            redraw();
+            return;
+        }
         redrawStep([this, &text] { _generator.setExcludes(text.toStdString()); });
     });
     // Submitting the field is a redraw step that changes nothing. Since every edit redraws already, the

@@ -83,6 +83,8 @@ Chip *buildToggle(QWidget *parent, const char *objectName, const QString &label)
 SnackBar *buildSnackBar(const QString &message, Meanings meaning, QWidget *parent) {
     auto *bar = new SnackBar(meaningIcon(meaning), QColor::fromRgba(meaningColor(meaning)), message, parent);
     bar->setObjectName(QStringLiteral("snackBar"));
+    // What a screen reader says for "×", which it would otherwise read as a multiplication sign.
+    bar->action()->setAccessibleName(QStringLiteral("閉じる"));
     return bar;
 }
 

@@ -421,6 +421,9 @@ TEST_F(AccessibilityTest, ANotificationIsAnAlertNamedAfterItsMessage) {
         EXPECT_EQ(text->role(), QAccessible::StaticText);
         EXPECT_EQ(text->text(QAccessible::Name), QString::fromUtf8(notification.message));
         EXPECT_TRUE(reachable(alert, text));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(bar->action())->text(QAccessible::Name),
+                  QStringLiteral("閉じる"))
+            << "a screen reader would read \"×\" as a multiplication sign";
     }
 }
 

@@ -14,9 +14,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -472,6 +472,36 @@ TEST_F(SettingsTest, EveryChangeOfTheExclusionTextRegeneratesOnce) {
         EXPECT_EQ(random.generations() - generations, 1);
         EXPECT_EQ(edit->text().toStdString(), generator().excludes());
         expectScreenMatchesGenerator();
+    }
+}
+
+// Qt lets assistive technology set the text of a read-only or disabled line edit; neither field may take it.
+TEST_F(SettingsTest, AssistiveTechnologyCannotEditTheReadOnlyOrDisabledField) {
+    const struct {
+        const char *name;
+        std::function<void(QAccessibleInterface *)> apply;
+    } edits[] = {
+        {"replaceText",
+         [](QAccessibleInterface *a) {
+             a->editableTextInterface()->replaceText(0, 2, QStringLiteral("xy"));
+         }},
+        {"insertText",
+         [](QAccessibleInterface *a) { a->editableTextInterface()->insertText(1, QStringLiteral("#")); }},
+        {"deleteText", [](QAccessibleInterface *a) { a->editableTextInterface()->deleteText(0, 3); }},
+        {"value", [](QAccessibleInterface *a) { a->setText(QAccessible::Value, QStringLiteral("abc")); }},
+    };
+    ASSERT_FALSE(excludesEdit()->isEnabled()) << "the exclusion field is disabled under the standard preset";
+    for (QLineEdit *field : {passwordEdit(), excludesEdit()}) {
+        for (const auto &e : edits) {
+            SCOPED_TRACE(field->objectName().toStdString() + " " + e.name);
+            const int generations = random.generations();
+            const std::string excludes = generator().excludes();
+            e.apply(accessibleOf(field));
+            EXPECT_EQ(random.generations(), generations);
+            EXPECT_EQ(generator().excludes(), excludes);
+            EXPECT_EQ(excludesEdit()->text().toStdString(), excludes);
+            expectScreenMatchesGenerator();
+        }
     }
 }
 

@@ -470,8 +470,8 @@ private:
     }
 
     // Edits as screen readers, on-screen keyboards and voice control make them: through the field's
-    // accessible interface, which sets the text whether or not the field is enabled. Each changes the
-    // text at most once, so it regenerates at most once.
+    // accessible interface, which sets the text whether or not the field is enabled (a disabled field puts
+    // it back). Each changes the text at most once, so it regenerates at most once.
     std::string assistiveEdit(Expectation &e) {
         QAccessibleInterface *field = QAccessible::queryAccessibleInterface(_excludes);
         QAccessibleEditableTextInterface *editable = field ? field->editableTextInterface() : nullptr;
