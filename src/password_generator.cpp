@@ -112,7 +112,7 @@ PasswordGenerator::PasswordGenerator(ClipboardWriter writeClipboard, RandomSourc
 }
 
 PasswordGenerator::~PasswordGenerator() {
-    wipe(_password);
+    wipe(_password, _longestPassword);
 }
 
 void PasswordGenerator::reset() {
@@ -370,10 +370,11 @@ bool PasswordGenerator::drawPassword(const PasswordShape &shape, std::string_vie
 }
 
 void PasswordGenerator::storePassword(std::string_view accepted) {
-    wipe(_password);
-    // Only a copied generator can lack the room; its old buffer is wiped already.
-    _password.reserve(kMaxLength);
+    // Every earlier password lay in the first _longestPassword bytes of the same buffer (it was reserved at
+    // construction for the longest password, so it never moves).
+    wipe(_password, _longestPassword);
     _password.assign(accepted);
+    _longestPassword = std::max(_longestPassword, accepted.size());
 }
 
 void PasswordGenerator::fail() {

@@ -149,6 +149,8 @@ private:
     // Room for the longest password from the start, wiped before every new password and on destruction,
     // so that no earlier password is ever left in freed memory.
     std::string _password;
+    // The longest password `_password` has held: how much of its buffer a wipe must cover.
+    std::size_t _longestPassword = 0;
     bool _statusGenerated = false;
     std::vector<CharStatus> _charList;
     Callback _onFailureToGenerate;

@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include <algorithm>
+
 namespace quillmint {
 
 void wipeMemory(void *data, std::size_t size) {
@@ -10,8 +12,12 @@ void wipeMemory(void *data, std::size_t size) {
 }
 
 void wipe(std::string &text) {
-    // Growing to the capacity never reallocates, and makes the bytes past the end writable too.
-    text.resize(text.capacity());
+    wipe(text, text.capacity());
+}
+
+void wipe(std::string &text, std::size_t length) {
+    // Growing within the capacity never reallocates, and makes the bytes past the end writable too.
+    text.resize(std::max(text.size(), std::min(length, text.capacity())));
     wipeMemory(text.data(), text.size());
     text.clear();
 }

@@ -14,6 +14,8 @@ void wipeMemory(void *data, std::size_t size);
 // Sets every byte `text` can hold to zero, not only its current characters, and empties it. The string
 // keeps its buffer.
 void wipe(std::string &text);
+// The same for only the first `length` bytes `text` can hold: enough when no longer text was ever in it.
+void wipe(std::string &text, std::size_t length);
 
 // A fixed number of elements on the heap, set to zero before the memory is freed: the working copy of a
 // secret. Not copyable, so that no unwiped copy can be made by accident.
