@@ -218,8 +218,10 @@ int PasswordGenerator::roundedLength() const {
 bool PasswordGenerator::requiresClass(CharClass charClass) const {
     if (!_requireAllTypes)
         return false;
-    if (_charRange != CharRange::custom)
-        return true;
+    return _charRange != CharRange::custom || classSwitch(charClass);
+}
+
+bool PasswordGenerator::classSwitch(CharClass charClass) const {
     switch (charClass) {
     case CharClass::upperCase:
         return _requireUpperCase;
@@ -237,8 +239,6 @@ std::optional<double> PasswordGenerator::entropyBits() const {
     return log2PasswordCount(passwordShape());
 }
 
-// The `available` flags are recomputed by every generation, and every setting change generates, so they
-// always describe the current settings.
 PasswordShape PasswordGenerator::rulesShape() const {
     PasswordShape shape;
     shape.length = roundedLength();
@@ -250,6 +250,8 @@ PasswordShape PasswordGenerator::rulesShape() const {
 }
 
 PasswordShape PasswordGenerator::passwordShape() const {
+    // The `available` flags are recomputed by every generation, and every setting change generates, so
+    // they always describe the current settings.
     PasswordShape shape = rulesShape();
     const auto &classBits = classTable().bits;
     for (std::size_t i = 0; i < kUniverse.size(); ++i)
@@ -264,14 +266,9 @@ bool PasswordGenerator::isExcluded(char c) const {
 
 unsigned PasswordGenerator::switchedOnClasses() const {
     unsigned classes = 0;
-    if (_requireUpperCase)
-        classes |= classBit(CharClass::upperCase);
-    if (_requireLowerCase)
-        classes |= classBit(CharClass::lowerCase);
-    if (_requireDigit)
-        classes |= classBit(CharClass::digit);
-    if (_requireSymbol)
-        classes |= classBit(CharClass::symbol);
+    for (CharClass charClass : kCharClasses)
+        if (classSwitch(charClass))
+            classes |= classBit(charClass);
     return classes;
 }
 

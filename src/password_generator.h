@@ -130,6 +130,8 @@ private:
     // rulesShape() with the candidates the `available` flags mark.
     PasswordShape passwordShape() const;
     bool isExcluded(char c) const;
+    // Whether the class switch of `charClass` is on.
+    bool classSwitch(CharClass charClass) const;
     // The classes whose switches are on, as class bits.
     unsigned switchedOnClasses() const;
     bool drawPassword(const PasswordShape &shape, std::string_view candidates);

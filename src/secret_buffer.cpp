@@ -11,10 +11,6 @@ void wipeMemory(void *data, std::size_t size) {
         sodium_memzero(data, size);
 }
 
-void wipe(std::string &text) {
-    wipe(text, text.capacity());
-}
-
 void wipe(std::string &text, std::size_t length) {
     // Growing within the capacity never reallocates, and makes the bytes past the end writable too.
     text.resize(std::max(text.size(), std::min(length, text.capacity())));

@@ -11,10 +11,9 @@ namespace quillmint {
 // Sets `size` bytes at `data` to zero in a way the compiler may not leave out as a dead store.
 void wipeMemory(void *data, std::size_t size);
 
-// Sets every byte `text` can hold to zero, not only its current characters, and empties it. The string
-// keeps its buffer.
-void wipe(std::string &text);
-// The same for only the first `length` bytes `text` can hold: enough when no longer text was ever in it.
+// Sets the first `length` bytes `text` can hold (at most its capacity, and at least its current characters)
+// to zero, not only its current characters, and empties it: enough when no longer text was ever in it. The
+// string keeps its buffer.
 void wipe(std::string &text, std::size_t length);
 
 // A fixed number of elements on the heap, set to zero before the memory is freed: the working copy of a

@@ -425,6 +425,11 @@ TEST_F(AccessibilityTest, ANotificationIsAnAlertNamedAfterItsMessage) {
                   QStringLiteral("閉じる"))
             << "a screen reader would read \"×\" as a multiplication sign";
     }
+    // A screen reader presses "閉じる" through its action, which Qt plays as a short animated click.
+    QAccessible::queryAccessibleInterface(page->snackBarHost().current()->action())
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY(page->snackBarHost().current() == nullptr);
 }
 
 // Roles that a platform bridge leaves out of the tree it shows (macOS flattens these containers away), so

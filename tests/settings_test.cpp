@@ -417,51 +417,55 @@ struct ExcludesChange {
     std::function<void(QLineEdit *)> apply;
 };
 
+// The edits that screen readers, on-screen keyboards and voice control make through a field's accessible
+// interface.
+const ExcludesChange kAccessibleEdits[] = {
+    {"assistive replaceText",
+     [](QLineEdit *e) { accessibleOf(e)->editableTextInterface()->replaceText(0, 2, QStringLiteral("xy")); }},
+    {"assistive insertText",
+     [](QLineEdit *e) { accessibleOf(e)->editableTextInterface()->insertText(1, QStringLiteral("#")); }},
+    {"assistive deleteText",
+     [](QLineEdit *e) { accessibleOf(e)->editableTextInterface()->deleteText(0, 3); }},
+    {"assistive value",
+     [](QLineEdit *e) { accessibleOf(e)->setText(QAccessible::Value, QStringLiteral("abc")); }},
+};
+
 TEST_F(SettingsTest, EveryChangeOfTheExclusionTextRegeneratesOnce) {
     chooseCustom();
     QLineEdit *edit = excludesEdit();
-    const ExcludesChange changes[] = {
-        // Screen readers, on-screen keyboards and voice control edit through the accessible interface.
-        {"assistive replaceText",
-         [](QLineEdit *e) {
-             accessibleOf(e)->editableTextInterface()->replaceText(0, 2, QStringLiteral("xy"));
-         }},
-        {"assistive insertText",
-         [](QLineEdit *e) { accessibleOf(e)->editableTextInterface()->insertText(1, QStringLiteral("#")); }},
-        {"assistive deleteText",
-         [](QLineEdit *e) { accessibleOf(e)->editableTextInterface()->deleteText(0, 3); }},
-        {"assistive value",
-         [](QLineEdit *e) { accessibleOf(e)->setText(QAccessible::Value, QStringLiteral("abc")); }},
-        {"typing", [](QLineEdit *e) { QTest::keyClick(e, Qt::Key_Q); }},
-        {"paste",
-         [](QLineEdit *e) {
-             QGuiApplication::clipboard()->setText(QStringLiteral("789"));
-             pressStandardKey(e, QKeySequence::Paste);
-         }},
-        {"undo", [](QLineEdit *e) { pressStandardKey(e, QKeySequence::Undo); }},
-        {"redo", [](QLineEdit *e) { pressStandardKey(e, QKeySequence::Redo); }},
-        {"cut",
-         [](QLineEdit *e) {
-             e->setSelection(0, 1);
-             pressStandardKey(e, QKeySequence::Cut);
-         }},
-        {"input method commit",
-         [](QLineEdit *e) {
-             QInputMethodEvent commit(QString(), {});
-             commit.setCommitString(QStringLiteral("漢z"));
-             QCoreApplication::sendEvent(e, &commit);
-         }},
-        {"drop",
-         [](QLineEdit *e) {
-             QMimeData dragged;
-             dragged.setText(QStringLiteral("%&"));
-             const QPointF at(2, e->height() / 2);
-             QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton, {});
-             QCoreApplication::sendEvent(e, &enter);
-             QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, {});
-             QCoreApplication::sendEvent(e, &drop);
-         }},
-    };
+    std::vector<ExcludesChange> changes(std::begin(kAccessibleEdits), std::end(kAccessibleEdits));
+    changes.insert(changes.end(), {
+                                      {"typing", [](QLineEdit *e) { QTest::keyClick(e, Qt::Key_Q); }},
+                                      {"paste",
+                                       [](QLineEdit *e) {
+                                           QGuiApplication::clipboard()->setText(QStringLiteral("789"));
+                                           pressStandardKey(e, QKeySequence::Paste);
+                                       }},
+                                      {"undo", [](QLineEdit *e) { pressStandardKey(e, QKeySequence::Undo); }},
+                                      {"redo", [](QLineEdit *e) { pressStandardKey(e, QKeySequence::Redo); }},
+                                      {"cut",
+                                       [](QLineEdit *e) {
+                                           e->setSelection(0, 1);
+                                           pressStandardKey(e, QKeySequence::Cut);
+                                       }},
+                                      {"input method commit",
+                                       [](QLineEdit *e) {
+                                           QInputMethodEvent commit(QString(), {});
+                                           commit.setCommitString(QStringLiteral("漢z"));
+                                           QCoreApplication::sendEvent(e, &commit);
+                                       }},
+                                      {"drop",
+                                       [](QLineEdit *e) {
+                                           QMimeData dragged;
+                                           dragged.setText(QStringLiteral("%&"));
+                                           const QPointF at(2, e->height() / 2);
+                                           QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &dragged,
+                                                                 Qt::LeftButton, {});
+                                           QCoreApplication::sendEvent(e, &enter);
+                                           QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+                                           QCoreApplication::sendEvent(e, &drop);
+                                       }},
+                                  });
     for (const ExcludesChange &change : changes) {
         SCOPED_TRACE(change.name);
         edit->setFocus();
@@ -477,26 +481,13 @@ TEST_F(SettingsTest, EveryChangeOfTheExclusionTextRegeneratesOnce) {
 
 // Qt lets assistive technology set the text of a read-only or disabled line edit; neither field may take it.
 TEST_F(SettingsTest, AssistiveTechnologyCannotEditTheReadOnlyOrDisabledField) {
-    const struct {
-        const char *name;
-        std::function<void(QAccessibleInterface *)> apply;
-    } edits[] = {
-        {"replaceText",
-         [](QAccessibleInterface *a) {
-             a->editableTextInterface()->replaceText(0, 2, QStringLiteral("xy"));
-         }},
-        {"insertText",
-         [](QAccessibleInterface *a) { a->editableTextInterface()->insertText(1, QStringLiteral("#")); }},
-        {"deleteText", [](QAccessibleInterface *a) { a->editableTextInterface()->deleteText(0, 3); }},
-        {"value", [](QAccessibleInterface *a) { a->setText(QAccessible::Value, QStringLiteral("abc")); }},
-    };
     ASSERT_FALSE(excludesEdit()->isEnabled()) << "the exclusion field is disabled under the standard preset";
     for (QLineEdit *field : {passwordEdit(), excludesEdit()}) {
-        for (const auto &e : edits) {
-            SCOPED_TRACE(field->objectName().toStdString() + " " + e.name);
+        for (const ExcludesChange &change : kAccessibleEdits) {
+            SCOPED_TRACE(field->objectName().toStdString() + " " + change.name);
             const int generations = random.generations();
             const std::string excludes = generator().excludes();
-            e.apply(accessibleOf(field));
+            change.apply(field);
             EXPECT_EQ(random.generations(), generations);
             EXPECT_EQ(generator().excludes(), excludes);
             EXPECT_EQ(excludesEdit()->text().toStdString(), excludes);

@@ -122,8 +122,11 @@ TEST_P(PressableTest, KeyboardFocusDrawsARing) {
     EXPECT_GT(changed, 50);
 }
 
-TEST_P(PressableTest, TakesFocusByTabNotByClick) {
-    EXPECT_EQ(control->focusPolicy(), Qt::TabFocus);
+TEST_P(PressableTest, AClickLeavesTheKeyboardFocusWhereItWas) {
+    QSignalSpy clicks(control, &QAbstractButton::clicked);
+    QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_TRUE(elsewhere.hasFocus());
     EXPECT_EQ(control->cursor().shape(), Qt::PointingHandCursor);
 }
 
