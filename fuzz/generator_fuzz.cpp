@@ -4,6 +4,7 @@
 
 #include "password_generator.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
