@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__APPLE__)
+#include <malloc/malloc.h>
+#else
 #include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -20,6 +24,15 @@
 #include <string_view>
 
 namespace {
+
+// How much of a block the allocator made usable, which may be more than was asked for.
+std::size_t usableSize(void *block) {
+#if defined(__APPLE__)
+    return malloc_size(block);
+#else
+    return malloc_usable_size(block);
+#endif
+}
 
 // The blocks freed while watching, copied end to end, and where each copy ends. Static, so that keeping
 // them allocates nothing.
@@ -41,7 +54,7 @@ FreedBlocks freed;
 void keepIfWatching(void *block) {
     if (!freed.watching || block == nullptr)
         return;
-    const std::size_t size = malloc_usable_size(block);
+    const std::size_t size = usableSize(block);
     if (freed.size + size > FreedBlocks::kCapacity || freed.blocks == FreedBlocks::kMaxBlocks) {
         freed.overflowed = true;
         return;
