@@ -3,6 +3,8 @@
 #if defined(Q_OS_MACOS) && QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QList>
 #include <QUtiMimeConverter>
 #include <QVariant>
@@ -40,6 +42,11 @@ public:
 } // namespace
 
 void registerConcealedPasteboardType() {
+    // Qt's pasteboard adds its built-in converters, plain text among them, only if none is registered when
+    // the platform plugin starts inside QGuiApplication's constructor. One made earlier would leave the
+    // pasteboard without them, so nothing is registered until that has happened.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
     // Constructing a converter registers it. Made once and never deleted here: Qt deletes its converters
     // when the application closes.
     static const QUtiMimeConverter *const converter = new ConcealedTypeConverter;

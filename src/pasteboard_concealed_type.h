@@ -14,8 +14,8 @@ namespace quillmint {
 // The MIME type that Qt writes to the pasteboard as org.nspasteboard.ConcealedType.
 inline const QString concealedTypeMime = QStringLiteral("application/x-nspasteboard-concealed-type");
 
-// Registers the converter for concealedTypeMime with Qt; later calls do nothing. Call with the application
-// object running: Qt owns the converter from then on and deletes it when the application closes.
+// Registers the converter for concealedTypeMime with Qt; later calls do nothing, and so does a call before
+// the QGuiApplication exists. Qt owns the converter and deletes it when the application closes.
 void registerConcealedPasteboardType();
 
 } // namespace quillmint
