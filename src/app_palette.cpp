@@ -47,7 +47,6 @@ QPalette lightPalette() {
         palette.setColor(group, QPalette::LinkVisited, color(kTeal700));
         palette.setColor(group, QPalette::ToolTipBase, color(theme::kSurface));
         palette.setColor(group, QPalette::ToolTipText, color(theme::kText));
-        palette.setColor(group, QPalette::NoRole, color(theme::kTransparent));
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
         palette.setColor(group, QPalette::Accent, color(theme::kPrimary));
 #endif
