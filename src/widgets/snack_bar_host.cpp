@@ -3,7 +3,7 @@
 #include "snack_bar.h"
 
 #include <QAccessible>
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#if defined(Q_OS_MACOS) && QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 #include <QAccessibleAnnouncementEvent>
 #endif
 #include <QEvent>
@@ -30,15 +30,17 @@ void SnackBarHost::show(SnackBar *bar) {
     place();
     bar->show();
     bar->raise();
-    // Screen readers announce the bar as it appears: AT-SPI and Windows take the alert of a bar named after
-    // its message; macOS drops alerts and speaks announcements, which Qt offers from 6.8 (reviewed, not
+    // Screen readers announce the bar once, as it appears. AT-SPI and Windows speak an alert that shows;
+    // an announcement on top (which Qt's AT-SPI bridge also passes on from 6.8) would make them say it
+    // twice. macOS drops alerts and speaks only announcements, which Qt offers from 6.8 (reviewed, not
     // run: no Mac here).
-    QAccessibleEvent alert(bar, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#if defined(Q_OS_MACOS) && QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QAccessibleAnnouncementEvent announcement(bar, bar->message());
     announcement.setPoliteness(QAccessible::AnnouncementPoliteness::Assertive);
     QAccessible::updateAccessibility(&announcement);
+#else
+    QAccessibleEvent alert(bar, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 #endif
     _timer.start(SnackBar::kDuration);
 }

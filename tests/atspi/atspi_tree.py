@@ -86,8 +86,9 @@ def states(node):
 
 
 def text_of(node):
-    """The whole text of a node with the Text interface."""
-    return node.get_text(0, node.get_character_count())
+    """The whole text of a node with the Text interface. Called through the interface: newer bindings no
+    longer offer its methods on the node itself."""
+    return Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
 
 
 def describe(node):
@@ -101,7 +102,7 @@ def describe(node):
     if "Text" in interfaces:
         line += f" text={text_of(node)!r}"
     if "Value" in interfaces:
-        line += f" value={node.get_current_value()}"
+        line += f" value={Atspi.Value.get_current_value(node)}"
     return line
 
 
@@ -123,19 +124,21 @@ def dump(root):
 
 def do_action(node, action_name):
     """Performs the action named `action_name` ("Press", "Toggle") as a screen reader offers it."""
-    names = [node.get_action_name(i) for i in range(node.get_n_actions())]
+    names = [Atspi.Action.get_action_name(node, i) for i in range(Atspi.Action.get_n_actions(node))]
     if action_name not in names:
         raise AssertionError(f"{describe(node)} offers no {action_name!r} action, only {names}")
-    if not node.do_action(names.index(action_name)):
+    if not Atspi.Action.do_action(node, names.index(action_name)):
         raise AssertionError(f"{describe(node)} refused its {action_name!r} action")
 
 
 class Event:
-    """What arrived: the event type, its detail and, read when it arrived, the role and name of its source."""
+    """What arrived: the event type, its detail, its data where that is text (an announcement's message) and,
+    read when it arrived, the role and name of its source."""
 
     def __init__(self, event):
         self.type = event.type
         self.detail1 = event.detail1
+        self.text = event.any_data if isinstance(event.any_data, str) else None
         try:
             self.role = event.source.get_role()
             self.name = event.source.get_name()
@@ -156,6 +159,7 @@ class EventLog:
         "object:children-changed",
         "object:text-changed",
         "object:value-changed",
+        "object:announcement",
         "window:create",
     )
 

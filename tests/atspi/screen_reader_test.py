@@ -129,10 +129,10 @@ def reads_what_the_screen_shows(reader):
 
     slider = reader.node(Atspi.Role.SLIDER, "パスワードの長さ: 8")
     values = (
-        slider.get_current_value(),
-        slider.get_minimum_value(),
-        slider.get_maximum_value(),
-        slider.get_minimum_increment(),
+        Atspi.Value.get_current_value(slider),
+        Atspi.Value.get_minimum_value(slider),
+        Atspi.Value.get_maximum_value(slider),
+        Atspi.Value.get_minimum_increment(slider),
     )
     expect(values == (8, 4, 32, 2), f"the slider's value, minimum, maximum and step are {values}")
     for name in ("コピー", "生成", "設定をリセットする"):
@@ -149,17 +149,26 @@ def copying_raises_a_notification(reader):
     expect(labels, f"no label with the message inside the notification:\n{dump(bar)}")
     expect_every_name_read(bar)
 
-    # A screen reader speaks an alert when it is reported as showing.
-    def showing(event):
+    # A screen reader speaks an alert when it is reported as showing, and an announcement when one arrives.
+    # It must hear the message once: either, not both.
+    def spoken(event):
         shows = event.type == "object:state-changed:showing" and event.detail1 == 1
-        return shows and event.role in NOTIFICATION_ROLES
+        return (shows and event.role in NOTIFICATION_ROLES) or event.type == "object:announcement"
 
-    shown = wait_for(
-        "the notification to be reported as showing",
-        lambda: [event for event in reader.events.since(mark) if showing(event)],
+    wait_for(
+        "the notification to be reported as showing or announced",
+        lambda: [event for event in reader.events.since(mark) if spoken(event)],
     )
-    print("events after コピー:", *[f"  {event}" for event in reader.events.since(mark)], sep="\n")
-    expect(shown[0].name == COPIED, f"the notification reported showing is {shown[0]}")
+    # The program raises all of it while showing the bar, before it answers anything asked after that: one
+    # more question and its answer, and every event it raised has arrived.
+    Atspi.Component.get_extents(reader.window, Atspi.CoordType.SCREEN)
+    events = reader.events.since(mark)
+    print("events after コピー:", *[f"  {event}" for event in events], sep="\n")
+    speeches = [event for event in events if spoken(event)]
+    expect(len(speeches) == 1, "a screen reader hears the notification " + f"{len(speeches)} times: " +
+           ", ".join(map(str, speeches)))
+    message = speeches[0].text if speeches[0].type == "object:announcement" else speeches[0].name
+    expect(message == COPIED, f"what a screen reader hears is {speeches[0]}")
 
 
 def toggling_a_chip_changes_its_state(reader):
@@ -184,7 +193,7 @@ def setting_the_length_regenerates(reader):
     """Setting the slider's value to 10 makes a 10-character password and renames the slider."""
     before = reader.password()
     slider = reader.node(Atspi.Role.SLIDER, "パスワードの長さ: 8")
-    expect(slider.set_current_value(10), f"the slider refused the value 10: {describe(slider)}")
+    expect(Atspi.Value.set_current_value(slider, 10), f"the slider refused the value 10: {describe(slider)}")
     wait_for(
         "a password 10 characters long",
         lambda: len(reader.password()) == 10,
@@ -196,7 +205,7 @@ def setting_the_length_regenerates(reader):
         lambda: find(reader.window, Atspi.Role.SLIDER, "パスワードの長さ: 10"),
         lambda: describe(slider),
     )
-    expect(slider.get_current_value() == 10, f"the slider's value is not 10: {describe(slider)}")
+    expect(Atspi.Value.get_current_value(slider) == 10, f"the slider's value is not 10: {describe(slider)}")
 
 
 def setting_the_exclusions_regenerates(reader):
@@ -213,7 +222,7 @@ def setting_the_exclusions_regenerates(reader):
         str.maketrans("", "", "zZ9")
     )
     before = reader.password()
-    expect(field.set_text_contents(excluded), f"the exclusion field refused the text: {describe(field)}")
+    expect(Atspi.EditableText.set_text_contents(field, excluded), f"the exclusion field refused the text: {describe(field)}")
     wait_for(
         "a password without the excluded characters",
         lambda: reader.password() != before and not set(reader.password()) & set(excluded),
