@@ -409,7 +409,12 @@ TEST_F(AccessibilityTest, ANotificationIsAnAlertNamedAfterItsMessage) {
         SnackBar *bar = page->snackBarHost().current();
         ASSERT_NE(bar, nullptr) << notification.button;
         QAccessibleInterface *alert = QAccessible::queryAccessibleInterface(bar);
+#ifdef Q_OS_MACOS
+        // The macOS bridge reads a group whole but skips alert containers.
+        EXPECT_EQ(alert->role(), QAccessible::Grouping);
+#else
         EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
+#endif
         EXPECT_EQ(alert->text(QAccessible::Name), QString::fromUtf8(notification.message));
         EXPECT_FALSE(alert->state().invisible);
         EXPECT_TRUE(reachable(QAccessible::queryAccessibleInterface(page->window()), alert))

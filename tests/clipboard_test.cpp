@@ -1,4 +1,5 @@
 #include "clipboard.h"
+#include "pasteboard_concealed_type.h"
 #include "ui_test_support.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,21 @@
 namespace quillmint {
 namespace {
 
-constexpr const char *kSecretHint = "x-kde-passwordManagerHint";
+// Whether the clipboard's content carries the marker that this platform's clipboard managers and clipboard
+// history read as "a secret: skip it".
+void expectMarkedSecret(const QMimeData &content) {
+#if defined(Q_OS_MACOS) && QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    EXPECT_TRUE(content.hasFormat(concealedTypeMime)) << content.formats().join(u' ').toStdString();
+#elif defined(Q_OS_WIN)
+    for (const char *format : {"ExcludeClipboardContentFromMonitorProcessing", "CanIncludeInClipboardHistory",
+                               "CanUploadToCloudClipboard"})
+        EXPECT_TRUE(content.hasFormat(
+            QStringLiteral("application/x-qt-windows-mime;value=\"%1\"").arg(QLatin1String(format))))
+            << format;
+#else
+    EXPECT_EQ(content.data(QStringLiteral("x-kde-passwordManagerHint")), QByteArrayLiteral("secret"));
+#endif
+}
 
 TEST(SecretClipboard, HoldsThePasswordAsPlainTextMarkedSecret) {
     QGuiApplication::clipboard()->clear();
@@ -28,7 +43,7 @@ TEST(SecretClipboard, HoldsThePasswordAsPlainTextMarkedSecret) {
     ASSERT_NE(content, nullptr);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Ab3#xY9!"));
     EXPECT_TRUE(content->hasText());
-    EXPECT_EQ(content->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArrayLiteral("secret"));
+    expectMarkedSecret(*content);
 }
 
 // Text leaving the password field by the keys, its context menu or the X11 primary selection.
@@ -46,7 +61,7 @@ protected:
         const QMimeData *content = QGuiApplication::clipboard()->mimeData(mode);
         ASSERT_NE(content, nullptr);
         EXPECT_EQ(content->text(), text);
-        EXPECT_EQ(content->data(QString::fromLatin1(kSecretHint)), QByteArrayLiteral("secret"));
+        expectMarkedSecret(*content);
     }
     static void press(QWidget *widget, const QKeySequence &keys) {
         QTest::keyClick(widget, keys[0].key(), keys[0].keyboardModifiers());
