@@ -111,9 +111,12 @@ TEST_F(PasswordFieldCopyTest, TheContextMenusCopyCopiesTheSelectionAsASecret) {
         SCOPED_TRACE(selection.name);
         edit->setFocus();
         selection.select(edit);
-        // Through the window, which turns the right click into a context menu request as on a desktop.
-        QTest::mouseClick(edit->window()->windowHandle(), Qt::RightButton, {},
-                          edit->mapTo(edit->window(), edit->rect().center()));
+        // Through the window, which turns the right click into a context menu request as on a desktop. The
+        // pointer moves onto the field first, as a mouse does: Qt 6.11 hands the request to the widget that
+        // last had the pointer, which after the previous round is the closed menu.
+        const QPoint inField = edit->mapTo(edit->window(), edit->rect().center());
+        QTest::mouseMove(edit->window()->windowHandle(), inField);
+        QTest::mouseClick(edit->window()->windowHandle(), Qt::RightButton, {}, inField);
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         ASSERT_NE(menu, nullptr) << "a right click opens the context menu";
         QAction *copy = nullptr;
@@ -123,6 +126,7 @@ TEST_F(PasswordFieldCopyTest, TheContextMenusCopyCopiesTheSelectionAsASecret) {
         ASSERT_NE(copy, nullptr);
         ASSERT_TRUE(copy->isEnabled());
         clear(QClipboard::Clipboard);
+        QTest::mouseMove(menu, menu->actionGeometry(copy).center());
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(copy).center());
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         expectSecret(QClipboard::Clipboard, password.mid(selection.start, selection.length));
