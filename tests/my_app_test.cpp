@@ -19,10 +19,12 @@ namespace {
 constexpr QPalette::ColorGroup kGroups[] = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
 
 // Every role of QPalette, the colour of each of which the style may read.
+// Every role that holds a colour. NoRole holds none, and Qt says never to set it.
 std::vector<QPalette::ColorRole> allRoles() {
     std::vector<QPalette::ColorRole> roles;
     for (int role = 0; role < QPalette::NColorRoles; ++role)
-        roles.push_back(static_cast<QPalette::ColorRole>(role));
+        if (role != QPalette::NoRole)
+            roles.push_back(static_cast<QPalette::ColorRole>(role));
     return roles;
 }
 
