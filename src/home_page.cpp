@@ -6,6 +6,7 @@
 #include "ui.h"
 #include "widgets/chip.h"
 #include "widgets/flow_layout.h"
+#include "widgets/focus_node.h"
 #include "widgets/icon_widgets.h"
 #include "widgets/material_button.h"
 #include "widgets/outlined_field.h"
@@ -117,6 +118,7 @@ MyHomePage::MyHomePage(const QString &title, RandomSourceFactory randomSource, Q
     , _generator(writeClipboardText, std::move(randomSource)) {
     setObjectName(QStringLiteral("myHomePage"));
     setWindowTitle(title);
+    _focusNode = new FocusNode(this);
 
     _body = new QScrollArea;
     _body->setObjectName(QStringLiteral("body"));
@@ -147,7 +149,7 @@ MyHomePage::MyHomePage(const QString &title, RandomSourceFactory randomSource, Q
     _snackBarHost = new SnackBarHost(_body);
 
     // The password field has keyboard focus from the start.
-    _passwordField->lineEdit()->setFocus(Qt::OtherFocusReason);
+    _focusNode->requestFocus();
     redraw();
 }
 
@@ -181,16 +183,16 @@ QWidget *MyHomePage::_result() {
     connect(edit, &QLineEdit::textChanged, this, [this] { redraw(); });
     makeCopiesSecret(edit);
     monospaceStyle().applyTo(edit);
+    _focusNode->attach(edit);
 
-    MaterialButton *copyButton = buildButton(row, "copyButton", Icon::contentCopy, texts::copy);
     // Outside a redraw step: the generator's callback shows the notification.
-    connect(copyButton, &QAbstractButton::clicked, this, [this] { _generator.copyToClipboard(); });
-
-    MaterialButton *generateButton = buildButton(row, "generateButton", Icon::refresh, texts::generate);
-    connect(generateButton, &QAbstractButton::clicked, this, [this] {
-        redrawStep([this] { _generator.generate(); });
-        _passwordField->lineEdit()->setFocus(Qt::OtherFocusReason);
-    });
+    MaterialButton *copyButton = buildButton(row, "copyButton", Icon::contentCopy, texts::copy,
+                                             [this] { _generator.copyToClipboard(); });
+    MaterialButton *generateButton =
+        buildButton(row, "generateButton", Icon::refresh, texts::generate, [this] {
+            redrawStep([this] { _generator.generate(); });
+            _focusNode->requestFocus();
+        });
 
     for (QWidget *control : {static_cast<QWidget *>(_passwordField), static_cast<QWidget *>(copyButton),
                              static_cast<QWidget *>(generateButton)})
@@ -237,12 +239,7 @@ QWidget *MyHomePage::_basicSettings() {
     QWidget *presetGroup = flowSection(QStringLiteral("presetGroup"), section);
     presetGroup->setMinimumWidth(kPresetGroupMinWidth);
     for (const PresetRow &preset : presetRows()) {
-        Chip *chip = buildToggle(presetGroup, preset.objectName, preset.label);
-        // A radio group: a tap on the selected preset asks to deselect it, which is ignored.
-        connect(chip, &Chip::selectionRequested, this, [this, range = preset.range](bool selected) {
-            if (selected)
-                redrawStep([this, range] { _generator.setCharRange(range); });
-        });
+        Chip *chip = buildToggle(presetGroup, preset.objectName, preset.label, /*selected=*/false);
         presetGroup->layout()->addWidget(chip);
         _presetChips.emplace_back(chip, &preset);
     }
@@ -253,22 +250,25 @@ QWidget *MyHomePage::_basicSettings() {
 }
 
 std::vector<std::pair<Chip *, const SwitchRow *>>
-MyHomePage::addSwitchChips(QWidget *section, const std::vector<SwitchRow> &rows) {
-    std::vector<std::pair<Chip *, const SwitchRow *>> chips;
+MyHomePage::addSwitchToggles(QWidget *section, const std::vector<SwitchRow> &rows) {
+    std::vector<std::pair<Chip *, const SwitchRow *>> toggles;
     for (const SwitchRow &row : rows) {
-        Chip *chip = buildToggle(section, row.objectName, row.label);
-        connect(chip, &Chip::selectionRequested, this, [this, set = row.set](bool selected) {
-            redrawStep([this, set, selected] { (_generator.*set)(selected); });
-        });
+        Chip *chip = buildToggle(section, row.objectName, row.label, /*selected=*/false);
         section->layout()->addWidget(chip);
-        chips.emplace_back(chip, &row);
+        toggles.emplace_back(chip, &row);
     }
-    return chips;
+    return toggles;
+}
+
+std::function<void(bool)> MyHomePage::switchHandler(const SwitchRow &row) {
+    return [this, set = row.set](bool selected) {
+        redrawStep([this, set, selected] { (_generator.*set)(selected); });
+    };
 }
 
 QWidget *MyHomePage::_charRangeDetails() {
     QWidget *section = flowSection(QStringLiteral("charRangeDetails"), nullptr);
-    _classChips = addSwitchChips(section, classRows());
+    _classChips = addSwitchToggles(section, classRows());
 
     _excludesField = new OutlinedField(texts::excludes, kExcludesFieldWidth, section);
     _excludesField->setObjectName(QStringLiteral("excludesField"));
@@ -304,14 +304,15 @@ QWidget *MyHomePage::_charRangeDetails() {
 
 QWidget *MyHomePage::_paranoids() {
     QWidget *section = flowSection(QStringLiteral("paranoids"), nullptr);
-    _strictnessChips = addSwitchChips(section, strictnessRows());
+    _strictnessChips = addSwitchToggles(section, strictnessRows());
     return section;
 }
 
 QWidget *MyHomePage::_reset() {
     QWidget *section = flowSection(QStringLiteral("reset"), nullptr);
-    MaterialButton *button = buildButton(section, "resetButton", Icon::close, texts::reset, Meanings::danger);
-    connect(button, &QAbstractButton::clicked, this, [this] { redrawStep([this] { _generator.reset(); }); });
+    MaterialButton *button = buildButton(
+        section, "resetButton", Icon::close, texts::reset,
+        [this] { redrawStep([this] { _generator.reset(); }); }, Meanings::danger);
     section->layout()->addWidget(button);
     return section;
 }
@@ -342,13 +343,21 @@ void MyHomePage::redraw() {
     const QString lengthName = lengthAccessibleName(_generator.length());
     updateAccessibleName(_lengthLabel, lengthName);
     updateAccessibleName(_lengthSlider, lengthName);
-    for (auto [chip, row] : _presetChips)
+    // The toggles' handlers are handed over anew, like the generator's callbacks; a toggle without one is
+    // disabled.
+    for (auto [chip, row] : _presetChips) {
         chip->setSelected(_generator.charRange() == row->range);
+        // A radio group: a tap on the selected preset asks to deselect it, which is ignored.
+        chip->setOnSelected([this, range = row->range](bool selected) {
+            if (selected)
+                redrawStep([this, range] { _generator.setCharRange(range); });
+        });
+    }
 
     const bool custom = _generator.charRange() == CharRange::custom;
     for (auto [chip, row] : _classChips) {
         chip->setSelected((_generator.*row->get)());
-        chip->setEnabled(custom);
+        chip->setOnSelected(custom ? switchHandler(*row) : Chip::OnSelected{});
     }
 
     const bool excluding = custom && _generator.forbidExcludes();
@@ -368,8 +377,10 @@ void MyHomePage::redraw() {
     _forbidExcludesButton->setEnabled(custom);
     _forbidExcludesButton->setSwitchedOn(_generator.forbidExcludes());
 
-    for (auto [chip, row] : _strictnessChips)
+    for (auto [chip, row] : _strictnessChips) {
         chip->setSelected((_generator.*row->get)());
+        chip->setOnSelected(switchHandler(*row));
+    }
 }
 
 } // namespace quillmint

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,7 @@ namespace quillmint {
 
 class CharTable;
 class Chip;
+class FocusNode;
 class IconButton;
 class MaterialButton;
 class OutlinedField;
@@ -51,12 +53,16 @@ private:
     QWidget *_charRangeDetails();
     QWidget *_paranoids();
     QWidget *_reset();
-    // Adds a chip to `section` for each row of `rows`, each setting its switch in a redraw step.
-    std::vector<std::pair<Chip *, const SwitchRow *>> addSwitchChips(QWidget *section,
-                                                                     const std::vector<SwitchRow> &rows);
+    // Adds a toggle to `section` for each row of `rows`; redraw() sets what they show and their handlers.
+    std::vector<std::pair<Chip *, const SwitchRow *>> addSwitchToggles(QWidget *section,
+                                                                       const std::vector<SwitchRow> &rows);
+    // The handler of a toggle that sets a switch of the generator in a redraw step.
+    std::function<void(bool)> switchHandler(const SwitchRow &row);
 
     QString _title;
     PasswordGenerator _generator;
+    // The keyboard focus of the password field. A child of the screen, released with it.
+    FocusNode *_focusNode = nullptr;
     QScrollArea *_body = nullptr;
     SnackBarHost *_snackBarHost = nullptr;
 

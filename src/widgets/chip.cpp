@@ -17,7 +17,17 @@ Chip::Chip(const QString &label, QWidget *parent)
     : Pressable(parent) {
     setText(label);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::clicked, this, [this] { emit selectionRequested(!_selected); });
+    setEnabled(false);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        // A copy: the handler may replace itself, by a redraw, while it runs.
+        if (const OnSelected onSelected = _onSelected)
+            onSelected(!_selected);
+    });
+}
+
+void Chip::setOnSelected(OnSelected onSelected) {
+    _onSelected = std::move(onSelected);
+    setEnabled(static_cast<bool>(_onSelected));
 }
 
 void Chip::setSelected(bool selected) {

@@ -26,7 +26,12 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {"Chip", [](QWidget *window) { return new Chip(QStringLiteral("大文字"), window); }},
+    {"Chip",
+     [](QWidget *window) {
+         auto *chip = new Chip(QStringLiteral("大文字"), window);
+         chip->setOnSelected([](bool) {});
+         return chip;
+     }},
     {"MaterialButton",
      [](QWidget *window) {
          return new MaterialButton(Icon::refresh, QStringLiteral("生成"), QColor::fromRgba(theme::kTeal),
