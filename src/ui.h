@@ -16,7 +16,9 @@
 #include <functional>
 #include <utility>
 
+QT_BEGIN_NAMESPACE
 class QWidget;
+QT_END_NAMESPACE
 
 namespace quillmint {
 

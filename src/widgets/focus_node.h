@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QPointer>
 
+QT_BEGIN_NAMESPACE
 class QWidget;
+QT_END_NAMESPACE
 
 namespace quillmint {
 
