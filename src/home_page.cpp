@@ -120,16 +120,16 @@ MyHomePage::MyHomePage(const QString &title, RandomSourceFactory randomSource, Q
     setWindowTitle(title);
     _focusNode = new FocusNode(this);
 
-    _body = new QScrollArea;
-    _body->setObjectName(QStringLiteral("body"));
-    _body->setFrameShape(QFrame::NoFrame);
-    _body->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _body->setWidgetResizable(true);
+    auto *body = new QScrollArea;
+    body->setObjectName(QStringLiteral("body"));
+    body->setFrameShape(QFrame::NoFrame);
+    body->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    body->setWidgetResizable(true);
     // Clicks on buttons and chips leave the keyboard focus where it was, as the scroll area would
     // otherwise take it.
-    _body->setFocusPolicy(Qt::NoFocus);
+    body->setFocusPolicy(Qt::NoFocus);
 
-    auto *page = new PageFrame(_body);
+    auto *page = new PageFrame(body);
     page->setObjectName(QStringLiteral("page"));
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("content"));
@@ -141,22 +141,16 @@ MyHomePage::MyHomePage(const QString &title, RandomSourceFactory randomSource, Q
         sections->addWidget(section);
     sections->addStretch(1);
     page->setContent(content);
-    _body->setWidget(page);
+    body->setWidget(page);
 
-    auto *scaffold = new Scaffold(_title, _body, this);
+    auto *scaffold = new Scaffold(_title, body, this);
     scaffold->setObjectName(QStringLiteral("scaffold"));
     setCentralWidget(scaffold);
-    _snackBarHost = new SnackBarHost(_body);
+    _snackBarHost = new SnackBarHost(body);
 
     // The password field has keyboard focus from the start.
     _focusNode->requestFocus();
     redraw();
-}
-
-MyHomePage::~MyHomePage() {
-    // The callbacks capture this screen; the generator outlives nothing, but be explicit.
-    _generator.onFailureToGenerate({});
-    _generator.onCopiedToClipboard({});
 }
 
 template <typename Change> void MyHomePage::redrawStep(Change &&change) {
@@ -181,8 +175,10 @@ QWidget *MyHomePage::_result() {
     // Assistive technology can set the text of a read-only field too (Qt does not check); the redraw puts
     // the password back, so that the field always shows what "コピー" copies.
     connect(edit, &QLineEdit::textChanged, this, [this] { redraw(); });
+    // Tells input methods not to store or predict what the field holds.
+    edit->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     makeCopiesSecret(edit);
-    monospaceStyle().applyTo(edit);
+    edit->setFont(monospaceStyle().font(edit->font()));
     _focusNode->attach(edit);
 
     // Outside a redraw step: the generator's callback shows the notification.
@@ -276,6 +272,10 @@ QWidget *MyHomePage::_charRangeDetails() {
     edit->setObjectName(QStringLiteral("excludesEdit"));
     // Any text may be typed or pasted; only its ASCII characters matter to the generator.
     edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setFont(monospaceStyle().font(edit->font()));
+    // An input method left on Japanese would type full-width "Ｉｌ１", which excludes nothing: ask for
+    // Latin input, without prediction or capitalisation.
+    edit->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
     // Every change of the text regenerates and redraws, so that the password shown is always the one
     // "コピー" copies: typing, paste, undo and input methods, and also assistive technology, which sets the
     // text without emitting textEdited. redraw() sets the text only with signals blocked.
@@ -292,8 +292,8 @@ QWidget *MyHomePage::_charRangeDetails() {
     // screen is up to date and this redraw only keeps the submit behaviour that users know.
     connect(edit, &QLineEdit::returnPressed, this, [this] { redrawStep([] {}); });
 
-    _forbidExcludesButton = _excludesField->addTrailingButton(
-        new IconButton(Icon::checkCircle, QColor::fromRgba(theme::kPrimary)));
+    _forbidExcludesButton = new IconButton(Icon::checkCircle, Icon::unpublished);
+    _excludesField->setTrailingButton(_forbidExcludesButton);
     _forbidExcludesButton->setObjectName(QStringLiteral("forbidExcludesButton"));
     _forbidExcludesButton->setAccessibleName(texts::forbidExcludes);
     connect(_forbidExcludesButton, &QAbstractButton::clicked, this,
@@ -360,21 +360,16 @@ void MyHomePage::redraw() {
         chip->setOnSelected(custom ? switchHandler(*row) : Chip::OnSelected{});
     }
 
-    const bool excluding = custom && _generator.forbidExcludes();
     {
         QLineEdit *edit = _excludesField->lineEdit();
         const QSignalBlocker blocker(edit);
         // Set only when it differs, so that the cursor and the typed text survive a redraw while typing.
         if (edit->text().toStdString() != _generator.excludes())
             edit->setText(QString::fromStdString(_generator.excludes()));
-        const QColor textColor = QColor::fromRgba(excluding ? theme::kBlack : theme::kDisabled);
-        if (edit->palette().color(QPalette::Text) != textColor)
-            monospaceStyle(textColor).applyTo(edit);
     }
+    // The field and its button colour themselves by these states.
     _excludesField->setEnabled(custom);
-    _forbidExcludesButton->setIcon(_generator.forbidExcludes() ? Icon::checkCircle : Icon::unpublished);
-    _forbidExcludesButton->setColor(QColor::fromRgba(excluding ? theme::kPrimary : theme::kDisabled));
-    _forbidExcludesButton->setEnabled(custom);
+    _excludesField->setDimmed(!_generator.forbidExcludes());
     _forbidExcludesButton->setSwitchedOn(_generator.forbidExcludes());
 
     for (auto [chip, row] : _strictnessChips) {

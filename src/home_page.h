@@ -14,8 +14,9 @@
 #include <utility>
 #include <vector>
 
+QT_BEGIN_NAMESPACE
 class QLabel;
-class QScrollArea;
+QT_END_NAMESPACE
 
 namespace quillmint {
 
@@ -35,7 +36,6 @@ class MyHomePage : public QMainWindow {
 public:
     explicit MyHomePage(const QString &title = texts::title,
                         RandomSourceFactory randomSource = makeSecureRandom, QWidget *parent = nullptr);
-    ~MyHomePage() override;
 
     const PasswordGenerator &generator() const { return _generator; }
     SnackBarHost &snackBarHost() const { return *_snackBarHost; }
@@ -63,7 +63,6 @@ private:
     PasswordGenerator _generator;
     // The keyboard focus of the password field. A child of the screen, released with it.
     FocusNode *_focusNode = nullptr;
-    QScrollArea *_body = nullptr;
     SnackBarHost *_snackBarHost = nullptr;
 
     // Result section.

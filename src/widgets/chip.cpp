@@ -35,6 +35,7 @@ void Chip::setSelected(bool selected) {
         return;
     _selected = selected;
     update();
+    emit selectedChanged(selected);
     notifyCheckedChanged(this);
 }
 
@@ -49,7 +50,7 @@ QColor Chip::labelColor() const {
 }
 
 QSize Chip::sizeHint() const {
-    return {fontMetrics().horizontalAdvance(text()) + 2 * kHorizontalPadding, kHeight};
+    return {fontMetrics().horizontalAdvance(text()) + 2 * kHorizontalPadding, kMinimumTouchTarget};
 }
 
 QSize Chip::minimumSizeHint() const {
@@ -65,8 +66,8 @@ void Chip::changeEvent(QEvent *event) {
 void Chip::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(0, (height() - kChipHeight) / 2.0, width(), kChipHeight);
-    const qreal radius = kChipHeight / 2.0;
+    const QRectF box(0, (height() - kStadiumHeight) / 2.0, width(), kStadiumHeight);
+    const qreal radius = kStadiumHeight / 2.0;
     QPainterPath path;
     path.addRoundedRect(box, radius, radius);
     painter.fillPath(path, fillColor());

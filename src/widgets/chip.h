@@ -12,12 +12,13 @@ namespace quillmint {
 // technology it is a check box, checked when selected.
 class Chip : public Pressable {
     Q_OBJECT
+    Q_PROPERTY(bool selected READ isSelected WRITE setSelected NOTIFY selectedChanged USER true)
 public:
     // Called by a tap with the state the chip is asked to show, the negation of what it shows now.
     using OnSelected = std::function<void(bool selected)>;
 
-    static constexpr int kHeight = kMinimumTouchTarget;
-    static constexpr int kChipHeight = 32;
+    // The painted stadium, centred in the touch target.
+    static constexpr int kStadiumHeight = 32;
 
     explicit Chip(const QString &label, QWidget *parent = nullptr);
 
@@ -32,6 +33,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+signals:
+    void selectedChanged(bool selected);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

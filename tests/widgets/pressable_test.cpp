@@ -39,7 +39,9 @@ const Kind kKinds[] = {
      }},
     {"IconButton",
      [](QWidget *window) {
-         return new IconButton(Icon::checkCircle, QColor::fromRgba(theme::kTeal), window);
+         auto *button = new IconButton(Icon::checkCircle, Icon::unpublished, window);
+         button->setSwitchedOn(true);
+         return button;
      }},
     {"SnackBarAction",
      [](QWidget *window) {
