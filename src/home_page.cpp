@@ -3,6 +3,7 @@
 #include "char_table.h"
 #include "clipboard.h"
 #include "secret_copy.h"
+#include "secret_string.h"
 #include "ui.h"
 #include "widgets/chip.h"
 #include "widgets/flow_layout.h"
@@ -317,19 +318,26 @@ QWidget *MyHomePage::_reset() {
     return section;
 }
 
+void MyHomePage::showPassword() {
+    QLineEdit *edit = _passwordField->lineEdit();
+    const std::string &password = _generator.password();
+    // Compared in place, so that an unchanged password makes no new copy.
+    if (edit->text() == QLatin1String(password.data(), static_cast<qsizetype>(password.size())))
+        return;
+    const QSignalBlocker blocker(edit);
+    QString previous = edit->text();
+    edit->setText(QString::fromLatin1(password.data(), static_cast<qsizetype>(password.size())));
+    // The field has let go of the previous password; what Qt copied of it elsewhere is beyond reach.
+    wipe(previous);
+}
+
 void MyHomePage::redraw() {
     SnackBarHost *host = _snackBarHost;
     _generator.onFailureToGenerate(
         [host] { host->show(buildSnackBar(texts::failedToGenerate, Meanings::danger)); });
     _generator.onCopiedToClipboard([host] { host->show(buildSnackBar(texts::copiedToClipboard)); });
 
-    {
-        QLineEdit *edit = _passwordField->lineEdit();
-        const QSignalBlocker blocker(edit);
-        const QString password = QString::fromStdString(_generator.password());
-        if (edit->text() != password)
-            edit->setText(password);
-    }
+    showPassword();
     // Describes the current settings, so it changes even when a generation fails.
     _entropyLabel->setText(entropyText(_generator.entropyBits()));
     _charTable->setCells(_generator.charList());

@@ -44,6 +44,8 @@ public:
     void redraw();
 
 private:
+    // Shows the generator's password in the password field when it differs from what the field shows.
+    void showPassword();
     // A redraw step: apply `change` to the generator, then redraw the screen.
     template <typename Change> void redrawStep(Change &&change);
 
