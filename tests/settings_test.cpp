@@ -346,6 +346,7 @@ TEST_F(SettingsTest, TheExclusionFieldShowsEveryStateInItsOwnLook) {
         EXPECT_EQ(forbidExcludesButton()->isEnabled(), c.custom);
         EXPECT_EQ(forbidExcludesButton()->icon(), c.icon);
         EXPECT_EQ(forbidExcludesButton()->color().rgba(), c.iconColor);
+        test::saveScreenshot(page.get(), QStringLiteral("exclusion-field-%1").arg(&c - cases));
     }
 }
 
