@@ -92,7 +92,7 @@ int startupChild(int argc, char **argv, const QString &kind) {
     QApplication app(argc, argv);
     std::unique_ptr<QWidget> window;
     if (kind == QLatin1String("home")) {
-        MyApp::configure(app);
+        MyApp::configure();
         window = std::make_unique<MyHomePage>();
     } else {
         window = std::make_unique<QWidget>();
@@ -210,7 +210,7 @@ int main(int argc, char **argv) {
     QElapsedTimer cold;
     cold.start();
     QApplication app(argc, argv);
-    quillmint::MyApp::configure(app);
+    quillmint::MyApp::configure();
     const qint64 configured = cold.nsecsElapsed();
     std::printf("cold: QApplication and MyApp::configure (fonts included) %.1f ms\n", configured / 1e6);
 

@@ -5,14 +5,6 @@
 namespace quillmint {
 namespace {
 
-// Greys of the Material palette, for the frame and scroll bar shades the style draws.
-constexpr QRgb kGrey100 = 0xFFF5F5F5;
-constexpr QRgb kGrey200 = 0xFFEEEEEE;
-constexpr QRgb kGrey400 = 0xFFBDBDBD;
-constexpr QRgb kGrey500 = 0xFF9E9E9E;
-constexpr QRgb kGrey700 = 0xFF616161;
-constexpr QRgb kTeal700 = 0xFF00796B;
-
 QColor color(QRgb rgba) {
     return QColor::fromRgba(rgba);
 }
@@ -28,7 +20,7 @@ QPalette lightPalette() {
         palette.setColor(group, QPalette::Window, color(theme::kBackground));
         palette.setColor(group, QPalette::WindowText, text);
         palette.setColor(group, QPalette::Base, color(theme::kSurface));
-        palette.setColor(group, QPalette::AlternateBase, color(kGrey100));
+        palette.setColor(group, QPalette::AlternateBase, color(theme::kGrey100));
         palette.setColor(group, QPalette::Text, text);
         palette.setColor(group, QPalette::PlaceholderText, color(theme::kDisabled));
         palette.setColor(group, QPalette::BrightText, color(theme::kWhite));
@@ -37,14 +29,14 @@ QPalette lightPalette() {
                                   : color(theme::kPrimary));
         palette.setColor(group, QPalette::ButtonText, color(disabled ? theme::kDisabled : theme::kOnPrimary));
         palette.setColor(group, QPalette::Light, color(theme::kWhite));
-        palette.setColor(group, QPalette::Midlight, color(kGrey200));
-        palette.setColor(group, QPalette::Mid, color(kGrey400));
-        palette.setColor(group, QPalette::Dark, color(kGrey500));
-        palette.setColor(group, QPalette::Shadow, color(kGrey700));
+        palette.setColor(group, QPalette::Midlight, color(theme::kGrey200));
+        palette.setColor(group, QPalette::Mid, color(theme::kGrey400));
+        palette.setColor(group, QPalette::Dark, color(theme::kGrey500));
+        palette.setColor(group, QPalette::Shadow, color(theme::kGrey700));
         palette.setColor(group, QPalette::Highlight, theme::tint(theme::kPrimary, theme::kSelectionAlpha));
         palette.setColor(group, QPalette::HighlightedText, color(theme::kBlack));
         palette.setColor(group, QPalette::Link, color(theme::kPrimary));
-        palette.setColor(group, QPalette::LinkVisited, color(kTeal700));
+        palette.setColor(group, QPalette::LinkVisited, color(theme::kTeal700));
         palette.setColor(group, QPalette::ToolTipBase, color(theme::kSurface));
         palette.setColor(group, QPalette::ToolTipText, color(theme::kText));
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)

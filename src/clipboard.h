@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+QT_BEGIN_NAMESPACE
 class QMimeData;
+QT_END_NAMESPACE
 
 namespace quillmint {
 

@@ -3,9 +3,11 @@
 #include "char_table.h"
 #include "clipboard.h"
 #include "secret_copy.h"
+#include "secret_string.h"
 #include "ui.h"
 #include "widgets/chip.h"
 #include "widgets/flow_layout.h"
+#include "widgets/focus_node.h"
 #include "widgets/icon_widgets.h"
 #include "widgets/material_button.h"
 #include "widgets/outlined_field.h"
@@ -117,17 +119,18 @@ MyHomePage::MyHomePage(const QString &title, RandomSourceFactory randomSource, Q
     , _generator(writeClipboardText, std::move(randomSource)) {
     setObjectName(QStringLiteral("myHomePage"));
     setWindowTitle(title);
+    _focusNode = new FocusNode(this);
 
-    _body = new QScrollArea;
-    _body->setObjectName(QStringLiteral("body"));
-    _body->setFrameShape(QFrame::NoFrame);
-    _body->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _body->setWidgetResizable(true);
+    auto *body = new QScrollArea;
+    body->setObjectName(QStringLiteral("body"));
+    body->setFrameShape(QFrame::NoFrame);
+    body->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    body->setWidgetResizable(true);
     // Clicks on buttons and chips leave the keyboard focus where it was, as the scroll area would
     // otherwise take it.
-    _body->setFocusPolicy(Qt::NoFocus);
+    body->setFocusPolicy(Qt::NoFocus);
 
-    auto *page = new PageFrame(_body);
+    auto *page = new PageFrame(body);
     page->setObjectName(QStringLiteral("page"));
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("content"));
@@ -139,22 +142,16 @@ MyHomePage::MyHomePage(const QString &title, RandomSourceFactory randomSource, Q
         sections->addWidget(section);
     sections->addStretch(1);
     page->setContent(content);
-    _body->setWidget(page);
+    body->setWidget(page);
 
-    auto *scaffold = new Scaffold(_title, _body, this);
+    auto *scaffold = new Scaffold(_title, body, this);
     scaffold->setObjectName(QStringLiteral("scaffold"));
     setCentralWidget(scaffold);
-    _snackBarHost = new SnackBarHost(_body);
+    _snackBarHost = new SnackBarHost(body);
 
     // The password field has keyboard focus from the start.
-    _passwordField->lineEdit()->setFocus(Qt::OtherFocusReason);
+    _focusNode->requestFocus();
     redraw();
-}
-
-MyHomePage::~MyHomePage() {
-    // The callbacks capture this screen; the generator outlives nothing, but be explicit.
-    _generator.onFailureToGenerate({});
-    _generator.onCopiedToClipboard({});
 }
 
 template <typename Change> void MyHomePage::redrawStep(Change &&change) {
@@ -179,18 +176,20 @@ QWidget *MyHomePage::_result() {
     // Assistive technology can set the text of a read-only field too (Qt does not check); the redraw puts
     // the password back, so that the field always shows what "コピー" copies.
     connect(edit, &QLineEdit::textChanged, this, [this] { redraw(); });
+    // Tells input methods not to store or predict what the field holds.
+    edit->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     makeCopiesSecret(edit);
-    monospaceStyle().applyTo(edit);
+    edit->setFont(monospaceStyle().font(edit->font()));
+    _focusNode->attach(edit);
 
-    MaterialButton *copyButton = buildButton(row, "copyButton", Icon::contentCopy, texts::copy);
     // Outside a redraw step: the generator's callback shows the notification.
-    connect(copyButton, &QAbstractButton::clicked, this, [this] { _generator.copyToClipboard(); });
-
-    MaterialButton *generateButton = buildButton(row, "generateButton", Icon::refresh, texts::generate);
-    connect(generateButton, &QAbstractButton::clicked, this, [this] {
-        redrawStep([this] { _generator.generate(); });
-        _passwordField->lineEdit()->setFocus(Qt::OtherFocusReason);
-    });
+    MaterialButton *copyButton = buildButton(row, "copyButton", Icon::contentCopy, texts::copy,
+                                             [this] { _generator.copyToClipboard(); });
+    MaterialButton *generateButton =
+        buildButton(row, "generateButton", Icon::refresh, texts::generate, [this] {
+            redrawStep([this] { _generator.generate(); });
+            _focusNode->requestFocus();
+        });
 
     for (QWidget *control : {static_cast<QWidget *>(_passwordField), static_cast<QWidget *>(copyButton),
                              static_cast<QWidget *>(generateButton)})
@@ -237,12 +236,7 @@ QWidget *MyHomePage::_basicSettings() {
     QWidget *presetGroup = flowSection(QStringLiteral("presetGroup"), section);
     presetGroup->setMinimumWidth(kPresetGroupMinWidth);
     for (const PresetRow &preset : presetRows()) {
-        Chip *chip = buildToggle(presetGroup, preset.objectName, preset.label);
-        // A radio group: a tap on the selected preset asks to deselect it, which is ignored.
-        connect(chip, &Chip::selectionRequested, this, [this, range = preset.range](bool selected) {
-            if (selected)
-                redrawStep([this, range] { _generator.setCharRange(range); });
-        });
+        Chip *chip = buildToggle(presetGroup, preset.objectName, preset.label, /*selected=*/false);
         presetGroup->layout()->addWidget(chip);
         _presetChips.emplace_back(chip, &preset);
     }
@@ -253,22 +247,25 @@ QWidget *MyHomePage::_basicSettings() {
 }
 
 std::vector<std::pair<Chip *, const SwitchRow *>>
-MyHomePage::addSwitchChips(QWidget *section, const std::vector<SwitchRow> &rows) {
-    std::vector<std::pair<Chip *, const SwitchRow *>> chips;
+MyHomePage::addSwitchToggles(QWidget *section, const std::vector<SwitchRow> &rows) {
+    std::vector<std::pair<Chip *, const SwitchRow *>> toggles;
     for (const SwitchRow &row : rows) {
-        Chip *chip = buildToggle(section, row.objectName, row.label);
-        connect(chip, &Chip::selectionRequested, this, [this, set = row.set](bool selected) {
-            redrawStep([this, set, selected] { (_generator.*set)(selected); });
-        });
+        Chip *chip = buildToggle(section, row.objectName, row.label, /*selected=*/false);
         section->layout()->addWidget(chip);
-        chips.emplace_back(chip, &row);
+        toggles.emplace_back(chip, &row);
     }
-    return chips;
+    return toggles;
+}
+
+std::function<void(bool)> MyHomePage::switchHandler(const SwitchRow &row) {
+    return [this, set = row.set](bool selected) {
+        redrawStep([this, set, selected] { (_generator.*set)(selected); });
+    };
 }
 
 QWidget *MyHomePage::_charRangeDetails() {
     QWidget *section = flowSection(QStringLiteral("charRangeDetails"), nullptr);
-    _classChips = addSwitchChips(section, classRows());
+    _classChips = addSwitchToggles(section, classRows());
 
     _excludesField = new OutlinedField(texts::excludes, kExcludesFieldWidth, section);
     _excludesField->setObjectName(QStringLiteral("excludesField"));
@@ -276,6 +273,10 @@ QWidget *MyHomePage::_charRangeDetails() {
     edit->setObjectName(QStringLiteral("excludesEdit"));
     // Any text may be typed or pasted; only its ASCII characters matter to the generator.
     edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setFont(monospaceStyle().font(edit->font()));
+    // An input method left on Japanese would type full-width "Ｉｌ１", which excludes nothing: ask for
+    // Latin input, without prediction or capitalisation.
+    edit->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
     // Every change of the text regenerates and redraws, so that the password shown is always the one
     // "コピー" copies: typing, paste, undo and input methods, and also assistive technology, which sets the
     // text without emitting textEdited. redraw() sets the text only with signals blocked.
@@ -292,8 +293,8 @@ QWidget *MyHomePage::_charRangeDetails() {
     // screen is up to date and this redraw only keeps the submit behaviour that users know.
     connect(edit, &QLineEdit::returnPressed, this, [this] { redrawStep([] {}); });
 
-    _forbidExcludesButton = _excludesField->addTrailingButton(
-        new IconButton(Icon::checkCircle, QColor::fromRgba(theme::kPrimary)));
+    _forbidExcludesButton = new IconButton(Icon::checkCircle, Icon::unpublished);
+    _excludesField->setTrailingButton(_forbidExcludesButton);
     _forbidExcludesButton->setObjectName(QStringLiteral("forbidExcludesButton"));
     _forbidExcludesButton->setAccessibleName(texts::forbidExcludes);
     connect(_forbidExcludesButton, &QAbstractButton::clicked, this,
@@ -304,16 +305,30 @@ QWidget *MyHomePage::_charRangeDetails() {
 
 QWidget *MyHomePage::_paranoids() {
     QWidget *section = flowSection(QStringLiteral("paranoids"), nullptr);
-    _strictnessChips = addSwitchChips(section, strictnessRows());
+    _strictnessChips = addSwitchToggles(section, strictnessRows());
     return section;
 }
 
 QWidget *MyHomePage::_reset() {
     QWidget *section = flowSection(QStringLiteral("reset"), nullptr);
-    MaterialButton *button = buildButton(section, "resetButton", Icon::close, texts::reset, Meanings::danger);
-    connect(button, &QAbstractButton::clicked, this, [this] { redrawStep([this] { _generator.reset(); }); });
+    MaterialButton *button = buildButton(
+        section, "resetButton", Icon::close, texts::reset,
+        [this] { redrawStep([this] { _generator.reset(); }); }, Meanings::danger);
     section->layout()->addWidget(button);
     return section;
+}
+
+void MyHomePage::showPassword() {
+    QLineEdit *edit = _passwordField->lineEdit();
+    const std::string &password = _generator.password();
+    // Compared in place, so that an unchanged password makes no new copy.
+    if (edit->text() == QLatin1String(password.data(), static_cast<qsizetype>(password.size())))
+        return;
+    const QSignalBlocker blocker(edit);
+    QString previous = edit->text();
+    edit->setText(QString::fromLatin1(password.data(), static_cast<qsizetype>(password.size())));
+    // The field has let go of the previous password; what Qt copied of it elsewhere is beyond reach.
+    wipe(previous);
 }
 
 void MyHomePage::redraw() {
@@ -322,13 +337,7 @@ void MyHomePage::redraw() {
         [host] { host->show(buildSnackBar(texts::failedToGenerate, Meanings::danger)); });
     _generator.onCopiedToClipboard([host] { host->show(buildSnackBar(texts::copiedToClipboard)); });
 
-    {
-        QLineEdit *edit = _passwordField->lineEdit();
-        const QSignalBlocker blocker(edit);
-        const QString password = QString::fromStdString(_generator.password());
-        if (edit->text() != password)
-            edit->setText(password);
-    }
+    showPassword();
     // Describes the current settings, so it changes even when a generation fails.
     _entropyLabel->setText(entropyText(_generator.entropyBits()));
     _charTable->setCells(_generator.charList());
@@ -342,34 +351,39 @@ void MyHomePage::redraw() {
     const QString lengthName = lengthAccessibleName(_generator.length());
     updateAccessibleName(_lengthLabel, lengthName);
     updateAccessibleName(_lengthSlider, lengthName);
-    for (auto [chip, row] : _presetChips)
+    // The toggles' handlers are handed over anew, like the generator's callbacks; a toggle without one is
+    // disabled.
+    for (auto [chip, row] : _presetChips) {
         chip->setSelected(_generator.charRange() == row->range);
+        // A radio group: a tap on the selected preset asks to deselect it, which is ignored.
+        chip->setOnSelected([this, range = row->range](bool selected) {
+            if (selected)
+                redrawStep([this, range] { _generator.setCharRange(range); });
+        });
+    }
 
     const bool custom = _generator.charRange() == CharRange::custom;
     for (auto [chip, row] : _classChips) {
         chip->setSelected((_generator.*row->get)());
-        chip->setEnabled(custom);
+        chip->setOnSelected(custom ? switchHandler(*row) : Chip::OnSelected{});
     }
 
-    const bool excluding = custom && _generator.forbidExcludes();
     {
         QLineEdit *edit = _excludesField->lineEdit();
         const QSignalBlocker blocker(edit);
         // Set only when it differs, so that the cursor and the typed text survive a redraw while typing.
         if (edit->text().toStdString() != _generator.excludes())
             edit->setText(QString::fromStdString(_generator.excludes()));
-        const QColor textColor = QColor::fromRgba(excluding ? theme::kBlack : theme::kDisabled);
-        if (edit->palette().color(QPalette::Text) != textColor)
-            monospaceStyle(textColor).applyTo(edit);
     }
+    // The field and its button colour themselves by these states.
     _excludesField->setEnabled(custom);
-    _forbidExcludesButton->setIcon(_generator.forbidExcludes() ? Icon::checkCircle : Icon::unpublished);
-    _forbidExcludesButton->setColor(QColor::fromRgba(excluding ? theme::kPrimary : theme::kDisabled));
-    _forbidExcludesButton->setEnabled(custom);
+    _excludesField->setDimmed(!_generator.forbidExcludes());
     _forbidExcludesButton->setSwitchedOn(_generator.forbidExcludes());
 
-    for (auto [chip, row] : _strictnessChips)
+    for (auto [chip, row] : _strictnessChips) {
         chip->setSelected((_generator.*row->get)());
+        chip->setOnSelected(switchHandler(*row));
+    }
 }
 
 } // namespace quillmint

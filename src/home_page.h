@@ -10,16 +10,19 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
+QT_BEGIN_NAMESPACE
 class QLabel;
-class QScrollArea;
+QT_END_NAMESPACE
 
 namespace quillmint {
 
 class CharTable;
 class Chip;
+class FocusNode;
 class IconButton;
 class MaterialButton;
 class OutlinedField;
@@ -33,7 +36,6 @@ class MyHomePage : public QMainWindow {
 public:
     explicit MyHomePage(const QString &title = texts::title,
                         RandomSourceFactory randomSource = makeSecureRandom, QWidget *parent = nullptr);
-    ~MyHomePage() override;
 
     const PasswordGenerator &generator() const { return _generator; }
     SnackBarHost &snackBarHost() const { return *_snackBarHost; }
@@ -42,6 +44,8 @@ public:
     void redraw();
 
 private:
+    // Shows the generator's password in the password field when it differs from what the field shows.
+    void showPassword();
     // A redraw step: apply `change` to the generator, then redraw the screen.
     template <typename Change> void redrawStep(Change &&change);
 
@@ -51,13 +55,16 @@ private:
     QWidget *_charRangeDetails();
     QWidget *_paranoids();
     QWidget *_reset();
-    // Adds a chip to `section` for each row of `rows`, each setting its switch in a redraw step.
-    std::vector<std::pair<Chip *, const SwitchRow *>> addSwitchChips(QWidget *section,
-                                                                     const std::vector<SwitchRow> &rows);
+    // Adds a toggle to `section` for each row of `rows`; redraw() sets what they show and their handlers.
+    std::vector<std::pair<Chip *, const SwitchRow *>> addSwitchToggles(QWidget *section,
+                                                                       const std::vector<SwitchRow> &rows);
+    // The handler of a toggle that sets a switch of the generator in a redraw step.
+    std::function<void(bool)> switchHandler(const SwitchRow &row);
 
     QString _title;
     PasswordGenerator _generator;
-    QScrollArea *_body = nullptr;
+    // The keyboard focus of the password field. A child of the screen, released with it.
+    FocusNode *_focusNode = nullptr;
     SnackBarHost *_snackBarHost = nullptr;
 
     // Result section.

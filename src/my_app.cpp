@@ -24,7 +24,7 @@ constexpr int kStartHeight = 720;
 
 } // namespace
 
-void MyApp::configure(QApplication &app) {
+void MyApp::configure() {
     QApplication::setApplicationName(texts::title);
     QApplication::setApplicationDisplayName(texts::title);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -44,17 +44,16 @@ void MyApp::configure(QApplication &app) {
     QGuiApplication::styleHints()->setColorScheme(Qt::ColorScheme::Light);
 #endif
     QApplication::setPalette(lightPalette());
-    (void)app;
 }
 
 int MyApp::run(QApplication &app) {
-    configure(app);
+    configure();
     MyHomePage home;
     home.resize(kStartWidth, kStartHeight);
     home.show();
     // Ask for keyboard focus at once, so that the password field has it when the window appears.
     home.activateWindow();
-    return QApplication::exec();
+    return app.exec();
 }
 
 } // namespace quillmint

@@ -3,7 +3,11 @@
 // The application root: sets up the running application the way the program looks everywhere, then shows
 // the one screen.
 
+#include <QtGlobal>
+
+QT_BEGIN_NAMESPACE
 class QApplication;
+QT_END_NAMESPACE
 
 namespace quillmint {
 
@@ -12,7 +16,7 @@ public:
     // Sets up the running QApplication: title, style, the light teal palette, the bundled fonts with
     // "NotoSansJP" as the application font, English (United States) locale. Call once, before any widget is
     // made.
-    static void configure(QApplication &app);
+    static void configure();
     // Configures `app`, shows MyHomePage and runs the event loop.
     static int run(QApplication &app);
 };

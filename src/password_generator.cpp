@@ -1,8 +1,5 @@
 #include "password_generator.h"
 
-#include "password_count.h"
-#include "secret_buffer.h"
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -86,7 +83,30 @@ std::uint64_t attemptLimit(const PasswordShape &shape) {
     return static_cast<std::uint64_t>(std::ceil(64 * std::numbers::ln2 / p)) + 1;
 }
 
+// Draws attempts into `attempt` with `draw` until one holds every class `shape` requires; false when the
+// attempt limit is reached first.
+template <typename Draw>
+bool drawUntilAccepted(const PasswordShape &shape, std::string_view attempt, Draw draw) {
+    const auto &classBits = classTable().bits;
+    std::uint64_t limit = kAttemptsBeforeLimit;
+    for (std::uint64_t attemptNumber = 1; attemptNumber <= limit; ++attemptNumber) {
+        draw();
+        unsigned presentClasses = 0;
+        for (char c : attempt)
+            presentClasses |= classBits[static_cast<unsigned char>(c)];
+        if ((presentClasses & shape.requiredClasses) == shape.requiredClasses)
+            return true;
+        if (attemptNumber == kAttemptsBeforeLimit)
+            limit = std::max(limit, attemptLimit(shape));
+    }
+    return false;
+}
+
 } // namespace
+
+double roundLength(double length) {
+    return std::round(length);
+}
 
 bool isOfClass(char c, CharClass charClass) {
     return (classBitsOf(c) & classBit(charClass)) != 0;
@@ -112,7 +132,7 @@ PasswordGenerator::PasswordGenerator(ClipboardWriter writeClipboard, RandomSourc
 }
 
 PasswordGenerator::~PasswordGenerator() {
-    wipe(_password, _longestPassword);
+    wipe(_password, _longestPasswordLength);
 }
 
 void PasswordGenerator::reset() {
@@ -209,7 +229,7 @@ void PasswordGenerator::copyToClipboard() {
 int PasswordGenerator::roundedLength() const {
     if (!std::isfinite(_length))
         return 0;
-    const double rounded = std::round(_length);
+    const double rounded = roundLength(_length);
     if (rounded < 1 || rounded > kMaxLength)
         return 0;
     return static_cast<int>(rounded);
@@ -218,10 +238,10 @@ int PasswordGenerator::roundedLength() const {
 bool PasswordGenerator::requiresClass(CharClass charClass) const {
     if (!_requireAllTypes)
         return false;
-    return _charRange != CharRange::custom || classSwitch(charClass);
+    return _charRange != CharRange::custom || isClassSwitchedOn(charClass);
 }
 
-bool PasswordGenerator::classSwitch(CharClass charClass) const {
+bool PasswordGenerator::isClassSwitchedOn(CharClass charClass) const {
     switch (charClass) {
     case CharClass::upperCase:
         return _requireUpperCase;
@@ -236,27 +256,17 @@ bool PasswordGenerator::classSwitch(CharClass charClass) const {
 }
 
 std::optional<double> PasswordGenerator::entropyBits() const {
-    return log2PasswordCount(passwordShape());
+    // Every setting change generates, so the last generation's shape describes the current settings.
+    return log2PasswordCount(_shape);
 }
 
-PasswordShape PasswordGenerator::rulesShape() const {
+PasswordShape PasswordGenerator::lengthAndRules() const {
     PasswordShape shape;
     shape.length = roundedLength();
     for (CharClass charClass : kCharClasses)
         if (requiresClass(charClass))
             shape.requiredClasses |= classBit(charClass);
     shape.noRepeat = _forbidRepeat;
-    return shape;
-}
-
-PasswordShape PasswordGenerator::passwordShape() const {
-    // The `available` flags are recomputed by every generation, and every setting change generates, so
-    // they always describe the current settings.
-    PasswordShape shape = rulesShape();
-    const auto &classBits = classTable().bits;
-    for (std::size_t i = 0; i < kUniverse.size(); ++i)
-        if (_charList[i].available)
-            ++shape.classCounts[classIndex(classBits[static_cast<unsigned char>(kUniverse[i])])];
     return shape;
 }
 
@@ -267,7 +277,7 @@ bool PasswordGenerator::isExcluded(char c) const {
 unsigned PasswordGenerator::switchedOnClasses() const {
     unsigned classes = 0;
     for (CharClass charClass : kCharClasses)
-        if (classSwitch(charClass))
+        if (isClassSwitchedOn(charClass))
             classes |= classBit(charClass);
     return classes;
 }
@@ -304,14 +314,26 @@ std::size_t PasswordGenerator::markAvailability(Candidates &candidates, Password
 
 void PasswordGenerator::generate() {
     _statusGenerated = false;
-    PasswordShape settings = rulesShape();
+    _shape = lengthAndRules();
     Candidates available;
-    const std::size_t count = markAvailability(available, settings);
-
-    if (!allowsAnyPassword(settings) || !drawPassword(settings, std::string_view(available.data(), count))) {
-        fail();
+    const std::size_t count = markAvailability(available, _shape);
+    if (!allowsAnyPassword(_shape)) {
+        reportFailure();
         return;
     }
+    const std::unique_ptr<RandomSource> random = _randomSource ? _randomSource() : nullptr;
+    if (!random) {
+        reportFailure();
+        return;
+    }
+    const std::string_view candidates(available.data(), count);
+    const SecretBuffer<char> accepted = _forbidRepeat ? drawWithoutRepeats(_shape, candidates, *random)
+                                                      : drawWithRepeats(_shape, candidates, *random);
+    if (accepted.size() == 0) {
+        reportFailure();
+        return;
+    }
+    storePassword(std::string_view(accepted.data(), accepted.size()));
 
     std::array<bool, 128> inPassword{};
     for (char c : _password)
@@ -321,60 +343,51 @@ void PasswordGenerator::generate() {
     _statusGenerated = true;
 }
 
-// Draws attempts until one meets the all-types rule, and stores it as the password. With the no-repeat rule
-// the characters are drawn without replacement (a partial Fisher-Yates shuffle), which yields every
-// repeat-free string with equal probability, exactly as drawing with replacement and rejecting repeats
-// would, but without spurious failures at lengths close to the candidate count. Every buffer that holds an
-// attempt or its indices is wiped when it goes.
-bool PasswordGenerator::drawPassword(const PasswordShape &shape, std::string_view candidates) {
-    const std::unique_ptr<RandomSource> random = _randomSource ? _randomSource() : nullptr;
-    if (!random)
-        return false;
-
-    const auto &classBits = classTable().bits;
-    const std::size_t count = candidates.size();
+// Every buffer that holds an attempt or its indices is wiped when it goes.
+SecretBuffer<char> PasswordGenerator::drawWithRepeats(const PasswordShape &shape, std::string_view candidates,
+                                                      RandomSource &random) {
     const auto n = static_cast<std::size_t>(shape.length);
-    // Without repeats an attempt is the front of the shuffled pool; with them, characters picked by index.
-    SecretBuffer<char> pool(_forbidRepeat ? count : 0);
-    SecretBuffer<char> picked(_forbidRepeat ? 0 : n);
-    SecretBuffer<std::size_t> indices(_forbidRepeat ? 0 : n);
-    std::copy(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(pool.size()), pool.data());
-    const std::string_view attempt(_forbidRepeat ? pool.data() : picked.data(), n);
+    SecretBuffer<char> attempt(n);
+    SecretBuffer<std::size_t> indices(n);
+    const bool accepted = drawUntilAccepted(shape, std::string_view(attempt.data(), n), [&] {
+        random.uniformMany(candidates.size(), indices.span());
+        for (std::size_t i = 0; i < n; ++i)
+            attempt[i] = candidates[indices[i]];
+    });
+    return accepted ? std::move(attempt) : SecretBuffer<char>(0);
+}
 
-    std::uint64_t limit = kAttemptsBeforeLimit;
-    for (std::uint64_t attemptNumber = 1; attemptNumber <= limit; ++attemptNumber) {
-        if (_forbidRepeat) {
-            // The pool stays a permutation of the candidates, so shuffling on from the previous attempt's
-            // order is as uniform as starting afresh.
-            for (std::size_t i = 0; i < n; ++i)
-                std::swap(pool[i], pool[i + random->uniform(count - i)]);
-        } else {
-            random->uniformMany(count, indices.span());
-            for (std::size_t i = 0; i < n; ++i)
-                picked[i] = candidates[indices[i]];
-        }
-        unsigned presentClasses = 0;
-        for (char c : attempt)
-            presentClasses |= classBits[static_cast<unsigned char>(c)];
-        if ((presentClasses & shape.requiredClasses) == shape.requiredClasses) {
-            storePassword(attempt);
-            return true;
-        }
-        if (attemptNumber == kAttemptsBeforeLimit)
-            limit = std::max(limit, attemptLimit(shape));
-    }
-    return false;
+// A partial Fisher-Yates shuffle: the attempt is the front of the shuffled candidates. It yields every
+// repeat-free string with equal probability, exactly as drawing with replacement and rejecting repeats
+// would, but without spurious failures at lengths close to the candidate count.
+SecretBuffer<char> PasswordGenerator::drawWithoutRepeats(const PasswordShape &shape,
+                                                         std::string_view candidates, RandomSource &random) {
+    const auto n = static_cast<std::size_t>(shape.length);
+    const std::size_t count = candidates.size();
+    SecretBuffer<char> pool(count);
+    std::copy(candidates.begin(), candidates.end(), pool.data());
+    const bool accepted = drawUntilAccepted(shape, std::string_view(pool.data(), n), [&] {
+        // The pool stays a permutation of the candidates, so shuffling on from the previous attempt's
+        // order is as uniform as starting afresh.
+        for (std::size_t i = 0; i < n; ++i)
+            std::swap(pool[i], pool[i + random.uniform(count - i)]);
+    });
+    if (!accepted)
+        return SecretBuffer<char>(0);
+    SecretBuffer<char> attempt(n);
+    std::copy(pool.data(), pool.data() + n, attempt.data());
+    return attempt;
 }
 
 void PasswordGenerator::storePassword(std::string_view accepted) {
-    // Every earlier password lay in the first _longestPassword bytes of the same buffer (it was reserved at
-    // construction for the longest password, so it never moves).
-    wipe(_password, _longestPassword);
+    // Every earlier password lay in the first _longestPasswordLength bytes of the same buffer (it was
+    // reserved at construction for the longest password, so it never moves).
+    wipe(_password, _longestPasswordLength);
     _password.assign(accepted);
-    _longestPassword = std::max(_longestPassword, accepted.size());
+    _longestPasswordLength = std::max(_longestPasswordLength, accepted.size());
 }
 
-void PasswordGenerator::fail() {
+void PasswordGenerator::reportFailure() {
     // Copy first: the callback may replace itself by registering a new one.
     const Callback callback = _onFailureToGenerate;
     callback();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "password_count.h"
 #include "random.h"
+#include "secret_buffer.h"
 
 #include <array>
 #include <functional>
@@ -10,8 +12,6 @@
 #include <vector>
 
 namespace quillmint {
-
-struct PasswordShape;
 
 // The 94 printable ASCII characters from '!' to '~', in code order: every character a password may hold.
 inline constexpr std::string_view kUniverse =
@@ -34,6 +34,10 @@ enum class CharRange { std64, ext88, custom };
 enum class CharClass { upperCase, lowerCase, digit, symbol };
 inline constexpr std::array<CharClass, 4> kCharClasses = {CharClass::upperCase, CharClass::lowerCase,
                                                           CharClass::digit, CharClass::symbol};
+
+// `length` rounded to the nearest whole number, halves away from zero: how every use of a password length
+// reads it.
+double roundLength(double length);
 
 // Whether `c` belongs to `charClass`, as the class patterns [A-Z], [a-z], [0-9] and [^0-9A-Za-z] say.
 // Only meaningful for characters of the universe.
@@ -125,18 +129,21 @@ private:
     // Sets every `available` flag; returns how many characters are available, puts them in `candidates`
     // and counts them by class into `shape`.
     std::size_t markAvailability(Candidates &candidates, PasswordShape &shape);
-    // The length and rules of the current settings, without the candidates.
-    PasswordShape rulesShape() const;
-    // rulesShape() with the candidates the `available` flags mark.
-    PasswordShape passwordShape() const;
+    // The length and the rules of the current settings; the class counts are left to markAvailability.
+    PasswordShape lengthAndRules() const;
     bool isExcluded(char c) const;
-    // Whether the class switch of `charClass` is on.
-    bool classSwitch(CharClass charClass) const;
+    bool isClassSwitchedOn(CharClass charClass) const;
     // The classes whose switches are on, as class bits.
     unsigned switchedOnClasses() const;
-    bool drawPassword(const PasswordShape &shape, std::string_view candidates);
+    // Draw attempts from `candidates` until one holds every class `shape` requires, and return it; an empty
+    // buffer when the attempt limit is reached first. The first draws characters with replacement, the
+    // second without (no character twice).
+    static SecretBuffer<char> drawWithRepeats(const PasswordShape &shape, std::string_view candidates,
+                                              RandomSource &random);
+    static SecretBuffer<char> drawWithoutRepeats(const PasswordShape &shape, std::string_view candidates,
+                                                 RandomSource &random);
     void storePassword(std::string_view accepted);
-    void fail();
+    void reportFailure();
 
     double _length = 8.0;
     CharRange _charRange = _defaultCharRange;
@@ -151,9 +158,11 @@ private:
     // Room for the longest password from the start, wiped before every new password and on destruction,
     // so that no earlier password is ever left in freed memory.
     std::string _password;
-    // The longest password `_password` has held: how much of its buffer a wipe must cover.
-    std::size_t _longestPassword = 0;
+    // The length of the longest password `_password` has held: how much of its buffer a wipe must cover.
+    std::size_t _longestPasswordLength = 0;
     bool _statusGenerated = false;
+    // The length, rules and candidates of the current settings, as the last generation worked them out.
+    PasswordShape _shape;
     std::vector<CharStatus> _charList;
     Callback _onFailureToGenerate;
     Callback _onCopiedToClipboard;

@@ -5,8 +5,8 @@
 namespace quillmint {
 
 QString lengthLabelText(double length) {
-    const long n = std::isfinite(length) ? std::lround(length) : 0;
-    return (n >= 0 && n < 10 ? QStringLiteral(" ") : QString()) + QString::number(n);
+    const double n = std::isfinite(length) ? roundLength(length) : 0;
+    return (n >= 0 && n < 10 ? QStringLiteral(" ") : QString()) + QString::number(n, 'f', 0);
 }
 
 QString lengthAccessibleName(double length) {

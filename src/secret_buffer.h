@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace quillmint {
 
@@ -28,8 +29,14 @@ public:
     ~SecretBuffer() { wipeMemory(_data.get(), _size * sizeof(T)); }
     SecretBuffer(const SecretBuffer &) = delete;
     SecretBuffer &operator=(const SecretBuffer &) = delete;
+    // Moving hands the memory over: there is still one copy, wiped by its new owner.
+    SecretBuffer(SecretBuffer &&other) noexcept
+        : _data(std::move(other._data))
+        , _size(std::exchange(other._size, 0)) {}
+    SecretBuffer &operator=(SecretBuffer &&) = delete;
 
     T *data() { return _data.get(); }
+    const T *data() const { return _data.get(); }
     std::size_t size() const { return _size; }
     std::span<T> span() { return {_data.get(), _size}; }
     T &operator[](std::size_t i) { return _data[i]; }

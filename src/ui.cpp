@@ -1,7 +1,6 @@
 #include "ui.h"
 
 #include "fonts.h"
-#include "widgets/chip.h"
 #include "widgets/material_button.h"
 #include "widgets/snack_bar.h"
 
@@ -9,39 +8,6 @@
 #include <QWidget>
 
 namespace quillmint {
-
-QRgb meaningColor(Meanings meaning) {
-    switch (meaning) {
-    case Meanings::primary:
-        return theme::kTeal;
-    case Meanings::secondary:
-        return theme::kBlueGrey;
-    case Meanings::info:
-        return theme::kBlueAccent;
-    case Meanings::success:
-        return theme::kGreen;
-    case Meanings::warning:
-        return theme::kOrange;
-    case Meanings::danger:
-        return theme::kDeepOrangeAccent;
-    }
-    return theme::kTeal;
-}
-
-Icon meaningIcon(Meanings meaning) {
-    switch (meaning) {
-    case Meanings::primary:
-    case Meanings::secondary:
-    case Meanings::info:
-    case Meanings::success:
-        return Icon::info;
-    case Meanings::warning:
-        return Icon::warning;
-    case Meanings::danger:
-        return Icon::error;
-    }
-    return Icon::info;
-}
 
 QFont TextStyle::font(const QFont &base) const {
     QFont font = base;
@@ -68,20 +34,25 @@ TextStyle monospaceStyle(QColor color) {
 }
 
 MaterialButton *buildButton(QWidget *parent, const char *objectName, Icon icon, const QString &label,
-                            Meanings meaning) {
-    auto *button = new MaterialButton(icon, label, QColor::fromRgba(meaningColor(meaning)), parent);
+                            std::function<void()> onPressed, Meanings meaning) {
+    auto *button = new MaterialButton(icon, label, QColor::fromRgba(meaningColors[meaning]), parent);
     button->setObjectName(QLatin1String(objectName));
+    QObject::connect(button, &QAbstractButton::clicked, button, std::move(onPressed));
     return button;
 }
 
-Chip *buildToggle(QWidget *parent, const char *objectName, const QString &label) {
+Chip *buildToggle(QWidget *parent, const char *objectName, const QString &label, bool selected,
+                  Chip::OnSelected onSelected) {
     auto *chip = new Chip(label, parent);
     chip->setObjectName(QLatin1String(objectName));
+    chip->setSelected(selected);
+    chip->setOnSelected(std::move(onSelected));
     return chip;
 }
 
 SnackBar *buildSnackBar(const QString &message, Meanings meaning, QWidget *parent) {
-    auto *bar = new SnackBar(meaningIcon(meaning), QColor::fromRgba(meaningColor(meaning)), message, parent);
+    auto *bar =
+        new SnackBar(meaningIcons[meaning], QColor::fromRgba(meaningColors[meaning]), message, parent);
     bar->setObjectName(QStringLiteral("snackBar"));
     // What a screen reader says for "×", which it would otherwise read as a multiplication sign.
     bar->action()->setAccessibleName(QStringLiteral("閉じる"));

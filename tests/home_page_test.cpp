@@ -209,6 +209,16 @@ TEST_F(HomePageTest, GenerateShowsANewPasswordAndKeepsFocus) {
     EXPECT_GE(seen.size(), 5u) << "new passwords (a repeat among 64^8 is vanishingly rare)";
 }
 
+// The screen wipes the text a new password replaces, but only where it alone holds it: Qt shares a
+// string's characters between copies, and a copy held elsewhere must keep its text.
+TEST_F(HomePageTest, ANewPasswordLeavesCopiesOfTheOldOneIntact) {
+    const std::string old = page->generator().password();
+    const QString held = shownPassword();
+    click("generateButton");
+    ASSERT_NE(page->generator().password(), old);
+    EXPECT_EQ(held.toStdString(), old);
+}
+
 TEST_F(HomePageTest, AFailedGenerationKeepsThePasswordAndShowsTheDangerBar) {
     const QString before = shownPassword();
     random.setFailing(true);

@@ -42,7 +42,7 @@ class SystemAppearance : public ::testing::Test {
 protected:
     void configureOn(const QPalette &system) {
         QApplication::setPalette(system);
-        MyApp::configure(*qApp);
+        MyApp::configure();
     }
     void TearDown() override { configureOn(QApplication::palette()); }
 };

@@ -97,9 +97,9 @@ TEST(PasswordCount, NoPasswordOfLengthZero) {
     EXPECT_EQ(acceptanceProbability(shape), 0.0);
 }
 
-TEST(PasswordCount, StaysExactWhereTermsNearlyCancel) {
-    // One symbol among 93 others at length 1024: almost every string holds no symbol, so the count is
-    // the small difference of two numbers near 2^6700. log2(94^1024 - 93^1024) by expansion:
+TEST(PasswordCount, StaysExactFarBeyondTheRangeOfADouble) {
+    // One symbol among 94 characters at length 1024, required: the count 94^1024 - 93^1024 and both its
+    // terms lie near 2^6700, far beyond a double. By expansion its log2 is
     // 1024*log2(94) + log2(1 - (93/94)^1024).
     const PasswordShape shape{{26, 26, 41, 1}, 1024, 0b1000, false};
     const auto bits = log2PasswordCount(shape);

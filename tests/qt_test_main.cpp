@@ -11,6 +11,6 @@ int main(int argc, char *argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    quillmint::MyApp::configure(app);
+    quillmint::MyApp::configure();
     return RUN_ALL_TESTS();
 }

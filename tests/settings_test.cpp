@@ -310,6 +310,54 @@ TEST_F(SettingsTest, CustomMakesTheDetailsOperable) {
     test::saveScreenshot(page.get(), QStringLiteral("custom"));
 }
 
+// The exclusion field and its button in each combination of preset and list switch: the monospace font
+// always, the text black and the icon teal only while the list is in force under the custom preset.
+TEST_F(SettingsTest, TheExclusionFieldShowsEveryStateInItsOwnLook) {
+    struct Case {
+        const char *name;
+        bool custom;
+        bool forbidExcludes;
+        QRgb textColor;
+        Icon icon;
+        QRgb iconColor;
+    };
+    const Case cases[] = {
+        {"std64, list on", false, true, 0x61000000, Icon::checkCircle, 0x61000000},
+        {"std64, list off", false, false, 0x61000000, Icon::unpublished, 0x61000000},
+        {"custom, list on", true, true, 0xFF000000, Icon::checkCircle, 0xFF009688},
+        {"custom, list off", true, false, 0x61000000, Icon::unpublished, 0x61000000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        click("customToggle");
+        if (generator().forbidExcludes() != c.forbidExcludes)
+            QTest::mouseClick(forbidExcludesButton(), Qt::LeftButton);
+        if (!c.custom)
+            click("std64Toggle");
+        ASSERT_EQ(generator().forbidExcludes(), c.forbidExcludes);
+        QLineEdit *edit = excludesEdit();
+        EXPECT_EQ(edit->isEnabled(), c.custom);
+        const QFontInfo font(edit->font());
+        EXPECT_EQ(font.family(), QStringLiteral("Roboto Mono"));
+        EXPECT_EQ(font.pixelSize(), 18);
+        const QPalette::ColorGroup group = c.custom ? QPalette::Active : QPalette::Disabled;
+        EXPECT_EQ(edit->palette().color(group, QPalette::Text).rgba(), c.textColor);
+        EXPECT_EQ(edit->palette().color(group, QPalette::Base).alpha(), 0) << "transparent";
+        EXPECT_EQ(forbidExcludesButton()->isEnabled(), c.custom);
+        EXPECT_EQ(forbidExcludesButton()->icon(), c.icon);
+        EXPECT_EQ(forbidExcludesButton()->color().rgba(), c.iconColor);
+        test::saveScreenshot(page.get(), QStringLiteral("exclusion-field-%1").arg(&c - cases));
+    }
+}
+
+// An input method left on Japanese would type full-width letters, which exclude nothing.
+TEST_F(SettingsTest, TheFieldsAskInputMethodsForWhatTheyTake) {
+    const Qt::InputMethodHints excludes = excludesEdit()->inputMethodHints();
+    for (Qt::InputMethodHint hint : {Qt::ImhPreferLatin, Qt::ImhNoPredictiveText, Qt::ImhNoAutoUppercase})
+        EXPECT_TRUE(excludes.testFlag(hint)) << hint;
+    EXPECT_TRUE(passwordEdit()->inputMethodHints().testFlag(Qt::ImhSensitiveData));
+}
+
 TEST_F(SettingsTest, ClassTogglesSetTheirSwitch) {
     chooseCustom();
     click("digitToggle");

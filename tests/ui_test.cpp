@@ -46,14 +46,15 @@ class MeaningTest : public ::testing::TestWithParam<MeaningCase> {};
 
 TEST_P(MeaningTest, TablesGiveColourAndIcon) {
     const MeaningCase &c = GetParam();
-    EXPECT_EQ(meaningColor(c.meaning), c.color);
-    EXPECT_EQ(meaningIcon(c.meaning), c.icon);
+    EXPECT_EQ(meaningColors[c.meaning], c.color);
+    EXPECT_EQ(meaningIcons[c.meaning], c.icon);
 }
 
 TEST_P(MeaningTest, ButtonIsFilledWithTheMeaningColour) {
     const MeaningCase &c = GetParam();
     QWidget parent;
-    MaterialButton *button = buildButton(&parent, "button", Icon::refresh, QStringLiteral("生成"), c.meaning);
+    MaterialButton *button =
+        buildButton(&parent, "button", Icon::refresh, QStringLiteral("生成"), {}, c.meaning);
     EXPECT_EQ(button->fill().rgba(), c.color);
     EXPECT_EQ(button->parent(), &parent);
     EXPECT_EQ(button->objectName(), QStringLiteral("button"));
@@ -71,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Meanings, MeaningTest, ::testing::ValuesIn(kMeaningCase
 
 TEST(BuildButton, DefaultsToPrimaryTeal) {
     std::unique_ptr<MaterialButton> button(
-        buildButton(nullptr, "copyButton", Icon::contentCopy, QStringLiteral("コピー")));
+        buildButton(nullptr, "copyButton", Icon::contentCopy, QStringLiteral("コピー"), {}));
     EXPECT_EQ(button->fill().rgba(), 0xFF009688u);
     EXPECT_EQ(button->icon(), Icon::contentCopy);
     EXPECT_EQ(button->text(), QStringLiteral("コピー"));
@@ -79,39 +80,38 @@ TEST(BuildButton, DefaultsToPrimaryTeal) {
 
 TEST(BuildButton, IsAtLeast120By56) {
     std::unique_ptr<MaterialButton> button(
-        buildButton(nullptr, "button", Icon::refresh, QStringLiteral("生成")));
+        buildButton(nullptr, "button", Icon::refresh, QStringLiteral("生成"), {}));
     button->adjustSize();
     EXPECT_GE(button->width(), 120);
     EXPECT_GE(button->height(), 56);
     std::unique_ptr<MaterialButton> wide(
-        buildButton(nullptr, "button", Icon::close, QStringLiteral("設定をリセットする")));
+        buildButton(nullptr, "button", Icon::close, QStringLiteral("設定をリセットする"), {}));
     EXPECT_GT(wide->sizeHint().width(), 120) << "a long label widens the button";
 }
 
-TEST(BuildButton, PressingReportsAClick) {
+TEST(BuildButton, PressingCallsOnPressed) {
+    int presses = 0;
     std::unique_ptr<MaterialButton> button(
-        buildButton(nullptr, "button", Icon::refresh, QStringLiteral("生成")));
-    QSignalSpy clicks(button.get(), &QAbstractButton::clicked);
+        buildButton(nullptr, "button", Icon::refresh, QStringLiteral("生成"), [&presses] { ++presses; }));
     test::showAt(button.get(), 160, 58);
     QTest::mouseClick(button.get(), Qt::LeftButton);
-    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(presses, 1);
 }
 
 TEST(BuildButton, PaintsItsFill) {
     std::unique_ptr<MaterialButton> button(buildButton(
-        nullptr, "resetButton", Icon::close, QStringLiteral("設定をリセットする"), Meanings::danger));
+        nullptr, "resetButton", Icon::close, QStringLiteral("設定をリセットする"), {}, Meanings::danger));
     button->resize(button->sizeHint());
     const QImage image = test::render(button.get());
     EXPECT_TRUE(test::near(image.pixelColor(6, 6), QColor::fromRgba(0xFFFF6E40)));
 }
 
-TEST(BuildToggle, EnabledIsTealAndAsksForTheNegatedState) {
+TEST(BuildToggle, WithAHandlerIsTealAndAsksForTheNegatedState) {
     std::vector<bool> calls;
     QWidget window;
-    Chip *chip = buildToggle(&window, "upperCaseToggle", QStringLiteral("大文字"));
+    Chip *chip = buildToggle(&window, "upperCaseToggle", QStringLiteral("大文字"), true,
+                             [&](bool value) { calls.push_back(value); });
     EXPECT_EQ(chip->objectName(), QStringLiteral("upperCaseToggle"));
-    chip->setSelected(true);
-    QObject::connect(chip, &Chip::selectionRequested, [&](bool value) { calls.push_back(value); });
     test::showAt(&window, 200, 60);
     EXPECT_TRUE(chip->isEnabled());
     EXPECT_EQ(chip->fillColor().rgba(), 0xFF009688u);
@@ -129,11 +129,9 @@ TEST(BuildToggle, EnabledIsTealAndAsksForTheNegatedState) {
     EXPECT_EQ(chip->labelColor().rgba(), 0xFF000000u);
 }
 
-TEST(BuildToggle, DisabledIsTranslucentAndIgnoresTaps) {
+TEST(BuildToggle, WithoutAHandlerIsDisabledTranslucentAndIgnoresTaps) {
     QWidget window;
-    Chip *chip = buildToggle(&window, "digitToggle", QStringLiteral("数字"));
-    chip->setSelected(true);
-    chip->setEnabled(false);
+    Chip *chip = buildToggle(&window, "digitToggle", QStringLiteral("数字"), true);
     test::showAt(&window, 200, 60);
     EXPECT_FALSE(chip->isEnabled());
     EXPECT_EQ(chip->fillColor().rgba(), 0x42000000u);
@@ -144,9 +142,26 @@ TEST(BuildToggle, DisabledIsTranslucentAndIgnoresTaps) {
     EXPECT_TRUE(chip->isSelected());
 }
 
+// The screen hands a toggle its handler anew on every redraw, from inside the handler that runs.
+TEST(BuildToggle, AHandlerMayReplaceItselfWhileItRuns) {
+    QWidget window;
+    std::vector<bool> calls;
+    Chip *chip = buildToggle(&window, "symbolToggle", QStringLiteral("記号"), false);
+    Chip::OnSelected handler = [&](bool value) {
+        chip->setOnSelected({});
+        calls.push_back(value);
+    };
+    chip->setOnSelected(handler);
+    EXPECT_TRUE(chip->isEnabled());
+    test::showAt(&window, 200, 60);
+    QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
+    EXPECT_EQ(calls, std::vector<bool>{true});
+    EXPECT_FALSE(chip->isEnabled()) << "handed no handler";
+}
+
 TEST(BuildToggle, PaintsTheSelectedFill) {
-    std::unique_ptr<Chip> chip(buildToggle(nullptr, "symbolToggle", QStringLiteral("記号")));
-    chip->setSelected(true);
+    std::unique_ptr<Chip> chip(
+        buildToggle(nullptr, "symbolToggle", QStringLiteral("記号"), true, [](bool) {}));
     chip->resize(chip->sizeHint());
     const QImage image = test::render(chip.get());
     // Inside the stadium, left of the label.

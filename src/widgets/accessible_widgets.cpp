@@ -1,35 +1,34 @@
 #include "accessible_widgets.h"
 
-#include "chip.h"
-#include "icon_widgets.h"
 #include "snack_bar.h"
 #include "stop_slider.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
-
-#include <optional>
+#include <QMetaProperty>
 
 namespace quillmint {
 namespace {
 
-// On or off for a button that switches something; empty for a plain button.
-std::optional<bool> switchState(const QObject *button) {
-    if (const auto *chip = qobject_cast<const Chip *>(button))
-        return chip->isSelected();
-    if (const auto *iconButton = qobject_cast<const IconButton *>(button))
-        return iconButton->switchedOn();
-    return std::nullopt;
+// The on/off state of a switch button: the boolean user property its own class declares (a chip's
+// `selected`, an icon button's `switchedOn`). Invalid for any other button, whose user property is
+// QAbstractButton's `checked`, unused here.
+QMetaProperty switchStateProperty(const QObject *object) {
+    const QMetaProperty property = object->metaObject()->userProperty();
+    if (!qobject_cast<const QAbstractButton *>(object) || !property.isValid() ||
+        property.enclosingMetaObject() == &QAbstractButton::staticMetaObject ||
+        property.metaType() != QMetaType::fromType<bool>())
+        return {};
+    return property;
 }
 
+// A switch button is a check box whose checked state only its owner sets.
 class SwitchButtonAccessible : public QAccessibleWidget {
 public:
     explicit SwitchButtonAccessible(QAbstractButton *button)
-        : QAccessibleWidget(button, QAccessible::CheckBox) {}
-
-    QAccessible::Role role() const override {
-        return switchState(object()) ? QAccessible::CheckBox : QAccessible::Button;
-    }
+        : QAccessibleWidget(button, QAccessible::CheckBox)
+        , _state(switchStateProperty(button)) {}
 
     QString text(QAccessible::Text type) const override {
         if (type == QAccessible::Name && widget()->accessibleName().isEmpty())
@@ -39,10 +38,8 @@ public:
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
-        if (const std::optional<bool> on = switchState(object())) {
-            state.checkable = true;
-            state.checked = *on;
-        }
+        state.checkable = true;
+        state.checked = _state.read(object()).toBool();
         state.pressed = button()->isDown();
         return state;
     }
@@ -50,12 +47,12 @@ public:
     QStringList actionNames() const override {
         QStringList names;
         if (widget()->isEnabled())
-            names << (switchState(object()) ? toggleAction() : pressAction());
+            names << toggleAction();
         return names + QAccessibleWidget::actionNames();
     }
 
     void doAction(const QString &name) override {
-        if (name != toggleAction() && name != pressAction()) {
+        if (name != toggleAction()) {
             QAccessibleWidget::doAction(name);
             return;
         }
@@ -65,6 +62,8 @@ public:
 
 private:
     QAbstractButton *button() const { return static_cast<QAbstractButton *>(widget()); }
+
+    QMetaProperty _state;
 };
 
 class StopSliderAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
@@ -112,7 +111,7 @@ QAccessibleInterface *createInterface(const QString &className, QObject *object)
     if (!object || !object->isWidgetType())
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
-    if (isClass(className, Chip::staticMetaObject) || isClass(className, IconButton::staticMetaObject))
+    if (switchStateProperty(object).isValid())
         return new SwitchButtonAccessible(static_cast<QAbstractButton *>(widget));
     if (isClass(className, StopSlider::staticMetaObject))
         return new StopSliderAccessible(static_cast<StopSlider *>(widget));

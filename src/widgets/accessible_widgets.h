@@ -1,13 +1,18 @@
 #pragma once
 
 // How the kit's own widgets present themselves to assistive technology where Qt's defaults would mislead:
-// - a chip, or an icon button that switches something, is a check box whose checked state only the screen
-//   sets; its toggle action taps it, so the screen's handler decides (Qt's own button interface would flip
-//   a checkable button behind the handler's back);
+// - a button that switches something (one whose class declares a boolean user property: a chip, an icon
+//   button) is a check box whose checked state only the screen sets; its toggle action taps it, so the
+//   screen's handler decides (Qt's own button interface would flip a checkable button behind the
+//   handler's back);
 // - the stop slider reports the value at its stop (8, 10, ...), not the stop's index;
 // - a notification bar is an alert (a group on macOS), named after its message, which is also a label in it.
 
+#include <QtGlobal>
+
+QT_BEGIN_NAMESPACE
 class QObject;
+QT_END_NAMESPACE
 
 namespace quillmint {
 
@@ -15,8 +20,7 @@ namespace quillmint {
 // does nothing.
 void installAccessibleInterfaces();
 
-// Tells assistive technology that the checked state of the switch `button` (a chip or an icon button) has
-// changed.
+// Tells assistive technology that the checked state of the switch `button` has changed.
 void notifyCheckedChanged(QObject *button);
 
 } // namespace quillmint

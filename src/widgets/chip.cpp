@@ -17,7 +17,17 @@ Chip::Chip(const QString &label, QWidget *parent)
     : Pressable(parent) {
     setText(label);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::clicked, this, [this] { emit selectionRequested(!_selected); });
+    setEnabled(false);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        // A copy: the handler may replace itself, by a redraw, while it runs.
+        if (const OnSelected onSelected = _onSelected)
+            onSelected(!_selected);
+    });
+}
+
+void Chip::setOnSelected(OnSelected onSelected) {
+    _onSelected = std::move(onSelected);
+    setEnabled(static_cast<bool>(_onSelected));
 }
 
 void Chip::setSelected(bool selected) {
@@ -25,6 +35,7 @@ void Chip::setSelected(bool selected) {
         return;
     _selected = selected;
     update();
+    emit selectedChanged(selected);
     notifyCheckedChanged(this);
 }
 
@@ -39,7 +50,7 @@ QColor Chip::labelColor() const {
 }
 
 QSize Chip::sizeHint() const {
-    return {fontMetrics().horizontalAdvance(text()) + 2 * kHorizontalPadding, kHeight};
+    return {fontMetrics().horizontalAdvance(text()) + 2 * kHorizontalPadding, kMinimumTouchTarget};
 }
 
 QSize Chip::minimumSizeHint() const {
@@ -55,8 +66,8 @@ void Chip::changeEvent(QEvent *event) {
 void Chip::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(0, (height() - kChipHeight) / 2.0, width(), kChipHeight);
-    const qreal radius = kChipHeight / 2.0;
+    const QRectF box(0, (height() - kStadiumHeight) / 2.0, width(), kStadiumHeight);
+    const qreal radius = kStadiumHeight / 2.0;
     QPainterPath path;
     path.addRoundedRect(box, radius, radius);
     painter.fillPath(path, fillColor());

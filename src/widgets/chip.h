@@ -2,22 +2,30 @@
 
 #include "pressable.h"
 
+#include <functional>
+
 namespace quillmint {
 
 // A choice chip used as an on/off switch: a stadium-shaped label, 32 high inside a 48-high touch target.
-// It never changes its own selection: a tap asks for the opposite state through selectionRequested, and
-// whoever owns the setting shows the outcome with setSelected. To assistive technology it is a check box,
-// checked when selected.
+// It never changes its own selection: a tap calls its handler with the opposite state, and whoever owns the
+// setting shows the outcome with setSelected. A chip without a handler is disabled. To assistive
+// technology it is a check box, checked when selected.
 class Chip : public Pressable {
     Q_OBJECT
+    Q_PROPERTY(bool selected READ isSelected WRITE setSelected NOTIFY selectedChanged USER true)
 public:
-    static constexpr int kHeight = kMinimumTouchTarget;
-    static constexpr int kChipHeight = 32;
+    // Called by a tap with the state the chip is asked to show, the negation of what it shows now.
+    using OnSelected = std::function<void(bool selected)>;
+
+    // The painted stadium, centred in the touch target.
+    static constexpr int kStadiumHeight = 32;
 
     explicit Chip(const QString &label, QWidget *parent = nullptr);
 
     bool isSelected() const { return _selected; }
     void setSelected(bool selected);
+    // Replaces the tap handler; the chip is enabled exactly when it has one.
+    void setOnSelected(OnSelected onSelected);
 
     // The fill and label colours for the current state.
     QColor fillColor() const;
@@ -27,8 +35,7 @@ public:
     QSize minimumSizeHint() const override;
 
 signals:
-    // A tap asks for the chip to show `selected`, the negation of what it shows now.
-    void selectionRequested(bool selected);
+    void selectedChanged(bool selected);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -36,6 +43,7 @@ protected:
 
 private:
     bool _selected = false;
+    OnSelected _onSelected;
 };
 
 } // namespace quillmint

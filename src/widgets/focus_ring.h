@@ -4,8 +4,12 @@
 
 #include "theme.h"
 
+#include <QtGlobal>
+
+QT_BEGIN_NAMESPACE
 class QPainter;
 class QRectF;
+QT_END_NAMESPACE
 
 namespace quillmint {
 

@@ -4,9 +4,11 @@
 
 #include <QString>
 
+QT_BEGIN_NAMESPACE
 class QColor;
 class QPainter;
 class QRectF;
+QT_END_NAMESPACE
 
 namespace quillmint {
 

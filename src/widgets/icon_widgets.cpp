@@ -20,39 +20,32 @@ void IconView::paintEvent(QPaintEvent *) {
     paintIcon(painter, rect(), _icon, _color, _size);
 }
 
-IconButton::IconButton(Icon icon, const QColor &color, QWidget *parent)
+IconButton::IconButton(Icon onIcon, Icon offIcon, QWidget *parent)
     : Pressable(parent)
-    , _icon(icon)
-    , _color(color) {
+    , _onIcon(onIcon)
+    , _offIcon(offIcon) {
     setFixedSize(kSize, kSize);
-}
-
-void IconButton::setIcon(Icon icon) {
-    if (_icon == icon)
-        return;
-    _icon = icon;
-    update();
-}
-
-void IconButton::setColor(const QColor &color) {
-    if (_color == color)
-        return;
-    _color = color;
-    update();
 }
 
 void IconButton::setSwitchedOn(bool on) {
     if (_switchedOn == on)
         return;
     _switchedOn = on;
+    update();
+    emit switchedOnChanged(on);
     notifyCheckedChanged(this);
+}
+
+QColor IconButton::color() const {
+    return QColor::fromRgba(isEnabled() && _switchedOn ? theme::kPrimary : theme::kDisabled);
 }
 
 void IconButton::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintIcon(painter, rect(), _icon, _color, kIconSize);
-    paintInteraction(painter, rect(), kSize / 2.0, _color);
+    const QColor content = color();
+    paintIcon(painter, rect(), icon(), content, kIconSize);
+    paintInteraction(painter, rect(), kSize / 2.0, content);
 }
 
 } // namespace quillmint

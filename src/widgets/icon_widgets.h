@@ -5,8 +5,6 @@
 
 #include <QWidget>
 
-#include <optional>
-
 namespace quillmint {
 
 // One icon glyph in one colour, `size` pixels square.
@@ -28,35 +26,36 @@ private:
     int _size;
 };
 
-// A round, flat button that shows one icon glyph (24 pixels in a 48-pixel touch target). Icon and colour
-// are set from outside on every redraw.
-// A button that switches something on or off says which through its icon; setSwitchedOn tells assistive
-// technology too, which then reads the button as a check box.
+// A round, flat button that switches something on or off and says which through its icon: `onIcon` or
+// `offIcon`, 24 pixels in a 48-pixel touch target. The icon is teal while the button is enabled and on,
+// black at 38 % otherwise. To assistive technology it is a check box, checked when on.
 class IconButton : public Pressable {
     Q_OBJECT
+    Q_PROPERTY(bool switchedOn READ isSwitchedOn WRITE setSwitchedOn NOTIFY switchedOnChanged USER true)
 public:
     static constexpr int kSize = kMinimumTouchTarget;
     static constexpr int kIconSize = 24;
 
-    explicit IconButton(Icon icon, const QColor &color, QWidget *parent = nullptr);
+    IconButton(Icon onIcon, Icon offIcon, QWidget *parent = nullptr);
 
-    Icon icon() const { return _icon; }
-    QColor color() const { return _color; }
-    void setIcon(Icon icon);
-    void setColor(const QColor &color);
-    // Whether what the button switches is on; empty for a button that switches nothing.
-    std::optional<bool> switchedOn() const { return _switchedOn; }
+    bool isSwitchedOn() const { return _switchedOn; }
     void setSwitchedOn(bool on);
+    // What the button shows in its current state.
+    Icon icon() const { return _switchedOn ? _onIcon : _offIcon; }
+    QColor color() const;
 
     QSize sizeHint() const override { return {kSize, kSize}; }
+
+signals:
+    void switchedOnChanged(bool on);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    Icon _icon;
-    QColor _color;
-    std::optional<bool> _switchedOn;
+    Icon _onIcon;
+    Icon _offIcon;
+    bool _switchedOn = false;
 };
 
 } // namespace quillmint

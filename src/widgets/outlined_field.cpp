@@ -35,17 +35,44 @@ OutlinedField::OutlinedField(const QString &label, int preferredWidth, QWidget *
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setCursor(Qt::IBeamCursor);
+    updateTextColor();
 }
 
-IconButton *OutlinedField::addTrailingButton(IconButton *button) {
-    if (!_trailing) {
-        _trailing = button;
+void OutlinedField::setTrailingButton(IconButton *button) {
+    if (button == _trailing)
+        return;
+    if (_trailing) {
+        // Not deleted at once: this may run inside the old button's own click handler.
+        _trailing->hide();
+        _trailing->deleteLater();
+    }
+    _trailing = button;
+    if (button) {
         button->setParent(this);
         button->setCursor(Qt::PointingHandCursor);
-        place();
         button->show();
     }
-    return _trailing;
+    place();
+}
+
+void OutlinedField::setDimmed(bool dimmed) {
+    if (_dimmed == dimmed)
+        return;
+    _dimmed = dimmed;
+    updateTextColor();
+}
+
+QColor OutlinedField::textColor() const {
+    return QColor::fromRgba(isEnabled() && !_dimmed ? theme::kFieldText : theme::kDisabled);
+}
+
+void OutlinedField::updateTextColor() {
+    QPalette palette = _lineEdit->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Text, textColor());
+        palette.setColor(group, QPalette::Base, QColor::fromRgba(theme::kTransparent));
+    }
+    _lineEdit->setPalette(palette);
 }
 
 QSize OutlinedField::sizeHint() const {
@@ -105,8 +132,10 @@ bool OutlinedField::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void OutlinedField::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::EnabledChange)
+    if (event->type() == QEvent::EnabledChange) {
+        updateTextColor();
         update();
+    }
     QWidget::changeEvent(event);
 }
 

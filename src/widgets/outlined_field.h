@@ -2,7 +2,9 @@
 
 #include <QWidget>
 
+QT_BEGIN_NAMESPACE
 class QLineEdit;
+QT_END_NAMESPACE
 
 namespace quillmint {
 
@@ -10,7 +12,8 @@ class IconButton;
 
 // A single-line text field with an outlined border whose label sits on the top border (or inside the box
 // while the field is empty and unfocused), like Material's outlined text field. It may carry one trailing
-// icon button. The text and its style are set from outside.
+// icon button. The text and its font are set from outside; the field colours the text by its state: black
+// on a transparent background, black at 38 % while disabled or dimmed.
 class OutlinedField : public QWidget {
     Q_OBJECT
 public:
@@ -22,8 +25,12 @@ public:
 
     QLineEdit *lineEdit() const { return _lineEdit; }
     QString label() const { return _label; }
-    // Adds the trailing icon button (once) and returns it.
-    IconButton *addTrailingButton(IconButton *button);
+    // Takes `button` as the trailing icon button, in place of an earlier one, which it deletes.
+    void setTrailingButton(IconButton *button);
+    // Dimmed text shows that what it says is not in force; the field stays editable.
+    bool isDimmed() const { return _dimmed; }
+    void setDimmed(bool dimmed);
+    QColor textColor() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -41,11 +48,13 @@ private:
     QColor borderColor() const;
     // Whether the label sits on the top border rather than inside the box.
     bool labelFloats() const;
+    void updateTextColor();
 
     QString _label;
     int _preferredWidth;
     QLineEdit *_lineEdit;
     IconButton *_trailing = nullptr;
+    bool _dimmed = false;
 };
 
 } // namespace quillmint

@@ -2,8 +2,9 @@
 
 #include <QWidget>
 
-class QLabel;
+QT_BEGIN_NAMESPACE
 class QScrollArea;
+QT_END_NAMESPACE
 
 namespace quillmint {
 

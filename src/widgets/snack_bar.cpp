@@ -3,6 +3,7 @@
 #include "icon_widgets.h"
 #include "pressable.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QTextLayout>
@@ -17,6 +18,12 @@ constexpr int kIconSize = 24;
 constexpr int kIconGap = 4;
 constexpr int kActionGap = 8;
 constexpr qreal kRadius = 4;
+// The action's label, larger than the message so that "×" reads well, and its button around it.
+constexpr int kActionPixelSize = 20;
+constexpr int kActionPaddingHorizontal = 8;
+constexpr int kActionHeight = 36;
+// The width a bar asks for when nothing places it.
+constexpr int kPreferredWidth = 400;
 
 // The flat text button of the bar's action.
 class ActionButton : public Pressable {
@@ -26,11 +33,14 @@ public:
         setText(label);
         setFocusRingColor(QColor::fromRgba(theme::kOnSnackBar));
         QFont bigger = font();
-        bigger.setPixelSize(20);
+        bigger.setPixelSize(kActionPixelSize);
         setFont(bigger);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
     QSize sizeHint() const override {
-        return {qMax(kMinimumTouchTarget, fontMetrics().horizontalAdvance(text()) + 16), 36};
+        return {
+            qMax(kMinimumTouchTarget, fontMetrics().horizontalAdvance(text()) + 2 * kActionPaddingHorizontal),
+            kActionHeight};
     }
 
 protected:
@@ -68,6 +78,18 @@ SnackBar::SnackBar(Icon icon, const QColor &iconColor, const QString &message, Q
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+
+    // The message takes the width the icon and the action leave, exactly messageWidth(); its lines are set
+    // for that width on every resize.
+    _text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(kPaddingStart, kPaddingVertical, kPaddingEnd, kPaddingVertical);
+    row->setSpacing(0);
+    row->addWidget(_icon, 0, Qt::AlignVCenter);
+    row->addSpacing(kIconGap);
+    row->addWidget(_text, 1, Qt::AlignVCenter);
+    row->addSpacing(kActionGap);
+    row->addWidget(_action, 0, Qt::AlignVCenter);
 }
 
 Icon SnackBar::icon() const {
@@ -96,7 +118,7 @@ int SnackBar::heightForWidth(int width) const {
 }
 
 QSize SnackBar::sizeHint() const {
-    return {400, heightForWidth(400)};
+    return {kPreferredWidth, heightForWidth(kPreferredWidth)};
 }
 
 QStringList SnackBar::clampLines(const QString &text, const QFont &font, int width, int maxLines) {
@@ -124,17 +146,11 @@ QStringList SnackBar::clampLines(const QString &text, const QFont &font, int wid
     return lines;
 }
 
-void SnackBar::resizeEvent(QResizeEvent *) {
-    _icon->move(kPaddingStart, (height() - kIconSize) / 2);
-    const QSize actionSize = _action->sizeHint();
-    _action->setGeometry(width() - kPaddingEnd - actionSize.width(), (height() - actionSize.height()) / 2,
-                         actionSize.width(), actionSize.height());
+void SnackBar::resizeEvent(QResizeEvent *event) {
     const QStringList lines = displayedLines();
-    const int textHeight = static_cast<int>(lines.size()) * lineHeight();
-    _text->setGeometry(kPaddingStart + kIconSize + kIconGap,
-                       qMax(kPaddingVertical, (height() - textHeight) / 2), messageWidth(width()),
-                       textHeight);
+    _text->setFixedHeight(static_cast<int>(lines.size()) * lineHeight());
     _text->setText(lines.join(QLatin1Char('\n')));
+    QWidget::resizeEvent(event);
 }
 
 void SnackBar::paintEvent(QPaintEvent *) {

@@ -6,8 +6,10 @@
 
 #include <chrono>
 
+QT_BEGIN_NAMESPACE
 class QAbstractButton;
 class QLabel;
+QT_END_NAMESPACE
 
 namespace quillmint {
 

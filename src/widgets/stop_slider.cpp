@@ -67,10 +67,11 @@ private:
 
 } // namespace
 
-StopSlider::StopSlider(double minimum, double maximum, int divisions, int preferredWidth, QWidget *parent)
+StopSlider::StopSlider(double firstValue, double lastValue, int divisions, int preferredWidth,
+                       QWidget *parent)
     : QAbstractSlider(parent)
-    , _minimum(minimum)
-    , _maximum(maximum)
+    , _firstValue(firstValue)
+    , _lastValue(lastValue)
     , _preferredWidth(preferredWidth) {
     setOrientation(Qt::Horizontal);
     setRange(0, divisions);
@@ -83,7 +84,7 @@ StopSlider::StopSlider(double minimum, double maximum, int divisions, int prefer
 
 double StopSlider::valueOfStop(int stop) const {
     const int divisions = maximum();
-    return divisions == 0 ? _minimum : _minimum + (_maximum - _minimum) * stop / divisions;
+    return divisions == 0 ? _firstValue : _firstValue + (_lastValue - _firstValue) * stop / divisions;
 }
 
 double StopSlider::stopValue() const {
@@ -91,9 +92,12 @@ double StopSlider::stopValue() const {
 }
 
 void StopSlider::setStopValue(double value) {
-    const int divisions = maximum();
-    const double fraction = (_maximum > _minimum) ? (value - _minimum) / (_maximum - _minimum) : 0.0;
-    setValue(static_cast<int>(std::lround(std::clamp(fraction, 0.0, 1.0) * divisions)));
+    setValue(
+        nearestStop(_lastValue > _firstValue ? (value - _firstValue) / (_lastValue - _firstValue) : 0.0));
+}
+
+int StopSlider::nearestStop(double fraction) const {
+    return static_cast<int>(std::lround(std::clamp(fraction, 0.0, 1.0) * maximum()));
 }
 
 double StopSlider::trackLeft() const {
@@ -112,8 +116,7 @@ int StopSlider::stopAt(double x) const {
     const double span = trackRight() - trackLeft();
     if (span <= 0)
         return value();
-    const double fraction = std::clamp((x - trackLeft()) / span, 0.0, 1.0);
-    return static_cast<int>(std::lround(fraction * maximum()));
+    return nearestStop((x - trackLeft()) / span);
 }
 
 QSize StopSlider::sizeHint() const {
@@ -175,7 +178,7 @@ void StopSlider::placeBubble() {
     auto *bubble = static_cast<ValueBubble *>(_bubble.data());
     if (!bubble)
         return;
-    bubble->setText(QString::number(std::lround(stopValue())));
+    bubble->setText(QString::number(stopValue()));
     const QPoint thumb =
         mapTo(window(), QPoint(static_cast<int>(std::lround(xOfStop(value()))), height() / 2));
     bubble->move(thumb.x() - ValueBubble::kWidth / 2,

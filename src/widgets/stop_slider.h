@@ -5,19 +5,20 @@
 
 namespace quillmint {
 
-// A horizontal Material slider that stops only at `divisions + 1` evenly spaced values from `minimum` to
-// `maximum`. Its QAbstractSlider value is the stop index (0 to divisions), so no value between stops can
-// ever be set; stopValue() maps it back. Pressing anywhere on the track jumps to the nearest stop, and a
-// bubble above the thumb shows the value as a whole number while the slider is held. The arrow keys move
-// it one stop; keyboard focus shows a dark ring around the thumb. The mouse wheel leaves the value alone
-// and scrolls whatever holds the slider.
+// A horizontal Material slider that stops only at `divisions + 1` evenly spaced values from `firstValue` to
+// `lastValue`. Its QAbstractSlider value, minimum() and maximum() are stop indices (0 to divisions), so no
+// value between stops can ever be set; stopValue() maps the index back. Pressing anywhere on the track
+// jumps to the nearest stop, and a bubble above the thumb shows the stop's value while the slider is held.
+// The arrow keys move it one stop; keyboard focus shows a dark ring around the thumb. The mouse wheel leaves
+// the value alone and scrolls whatever holds the slider.
 class StopSlider : public QAbstractSlider {
     Q_OBJECT
 public:
     static constexpr int kHeight = 48;
 
     // `preferredWidth` is the width the slider asks for; it takes whatever its row gives it.
-    StopSlider(double minimum, double maximum, int divisions, int preferredWidth, QWidget *parent = nullptr);
+    StopSlider(double firstValue, double lastValue, int divisions, int preferredWidth,
+               QWidget *parent = nullptr);
 
     double stopValue() const;
     // Moves to the stop nearest `value`.
@@ -45,9 +46,11 @@ private:
     void placeBubble();
     double trackLeft() const;
     double trackRight() const;
+    // The stop at `fraction` (0 to 1) of the way along the track.
+    int nearestStop(double fraction) const;
 
-    double _minimum;
-    double _maximum;
+    double _firstValue;
+    double _lastValue;
     int _preferredWidth;
     QPointer<QWidget> _bubble;
 };

@@ -24,6 +24,13 @@ inline constexpr QRgb kBlack26 = 0x42000000;
 inline constexpr QRgb kBlack38 = 0x61000000;
 inline constexpr QRgb kBlack60 = 0x99000000;
 inline constexpr QRgb kBlack87 = 0xDD000000;
+// Greys of the Material palette and a darker teal, for the frame and scroll bar shades the style draws.
+inline constexpr QRgb kGrey100 = 0xFFF5F5F5;
+inline constexpr QRgb kGrey200 = 0xFFEEEEEE;
+inline constexpr QRgb kGrey400 = 0xFFBDBDBD;
+inline constexpr QRgb kGrey500 = 0xFF9E9E9E;
+inline constexpr QRgb kGrey700 = 0xFF616161;
+inline constexpr QRgb kTeal700 = 0xFF00796B;
 
 // Roles.
 inline constexpr QRgb kPrimary = kTeal;          // app bar, selected chips, focused fields, the slider
@@ -31,6 +38,7 @@ inline constexpr QRgb kOnPrimary = kWhite;       // text and icons on the primar
 inline constexpr QRgb kBackground = 0xFFFAFAFA;  // behind the page
 inline constexpr QRgb kSurface = kWhite;         // text fields, tool tips
 inline constexpr QRgb kText = kBlack87;          // body text
+inline constexpr QRgb kFieldText = kBlack;       // the text in a text field
 inline constexpr QRgb kSecondaryText = kBlack60; // a field's label
 inline constexpr QRgb kDisabled = kBlack38;      // disabled text and icons
 inline constexpr QRgb kOutline = kBlack38;       // a text field's border at rest

@@ -26,7 +26,12 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {"Chip", [](QWidget *window) { return new Chip(QStringLiteral("大文字"), window); }},
+    {"Chip",
+     [](QWidget *window) {
+         auto *chip = new Chip(QStringLiteral("大文字"), window);
+         chip->setOnSelected([](bool) {});
+         return chip;
+     }},
     {"MaterialButton",
      [](QWidget *window) {
          return new MaterialButton(Icon::refresh, QStringLiteral("生成"), QColor::fromRgba(theme::kTeal),
@@ -34,7 +39,9 @@ const Kind kKinds[] = {
      }},
     {"IconButton",
      [](QWidget *window) {
-         return new IconButton(Icon::checkCircle, QColor::fromRgba(theme::kTeal), window);
+         auto *button = new IconButton(Icon::checkCircle, Icon::unpublished, window);
+         button->setSwitchedOn(true);
+         return button;
      }},
     {"SnackBarAction",
      [](QWidget *window) {

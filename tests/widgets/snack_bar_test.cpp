@@ -47,6 +47,18 @@ TEST(SnackBar, ShowsIconGapMessageAndCloseAction) {
     EXPECT_EQ(SnackBar::kDuration.count(), 2000);
 }
 
+TEST(SnackBar, PlacesTheMessageFourPixelsAfterTheIconAndBeforeTheAction) {
+    std::unique_ptr<SnackBar> bar(makeBar(QStringLiteral("パスワードを生成できませんでした。")));
+    test::showAt(bar.get(), 600, bar->heightForWidth(600));
+    const QRect icon = bar->findChild<QWidget *>(QStringLiteral("snackBarIcon"))->geometry();
+    const QRect message = bar->findChild<QWidget *>(QStringLiteral("snackBarMessage"))->geometry();
+    const QRect action = bar->action()->geometry();
+    EXPECT_EQ(message.left() - icon.right() - 1, 4);
+    EXPECT_LT(message.right(), action.left());
+    EXPECT_LE(action.right(), bar->width() - 1);
+    EXPECT_TRUE(bar->rect().contains(message)) << "the message fits the bar";
+}
+
 TEST(SnackBar, WrapsOverAtMostTenLinesAndEndsInAnEllipsis) {
     QFont font;
     font.setPixelSize(14);
