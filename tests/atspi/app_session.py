@@ -12,15 +12,17 @@ from gi.repository import Gio, GLib  # noqa: E402
 
 
 def announce_screen_reader():
-    """Says on the session bus that a screen reader runs, as one does when it starts: toolkits read this
-    to decide whether to connect to the accessibility bus. Activates the accessibility bus launcher."""
+    """Says on the session bus that assistive technology is on, as the desktop does when the user turns on
+    a screen reader: toolkits read this to decide whether to connect to the accessibility bus. Activates
+    the accessibility bus launcher. IsEnabled is what every launcher offers; the launcher of at-spi2-core
+    2.62 no longer offers ScreenReaderEnabled."""
     bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
     bus.call_sync(
         "org.a11y.Bus",
         "/org/a11y/bus",
         "org.freedesktop.DBus.Properties",
         "Set",
-        GLib.Variant("(ssv)", ("org.a11y.Status", "ScreenReaderEnabled", GLib.Variant("b", True))),
+        GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))),
         None,
         Gio.DBusCallFlags.NONE,
         10_000,
