@@ -57,7 +57,8 @@ bench: build
 # The Debian package, $(BUILD_DIR)/quillmint_<version>_<arch>.deb, made by CPack from the install rules.
 package: build
 	@rm -f $(BUILD_DIR)/quillmint_*.deb
-	@cmake --build $(BUILD_DIR) --target package
+	@# CPack gives the .deb's members the modes its files get under the umask.
+	@umask 022 && cmake --build $(BUILD_DIR) --target package
 
 # Extracts the package and checks its files, metadata, lintian's verdict and that the program starts.
 check-package: package

@@ -12,6 +12,8 @@ set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 check_pie_supported(LANGUAGES CXX)
 
 # -fcf-protection is x86's control-flow protection, -mbranch-protection ARM's; each compiler takes one.
+# -Werror=format-security needs -Wformat beside it, also in its check.
+set(CMAKE_REQUIRED_FLAGS -Wformat)
 foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection=full -mbranch-protection=standard
         -Wformat -Werror=format-security)
   string(MAKE_C_IDENTIFIER "QUILLMINT_CXX_HAS${flag}" supported)
@@ -20,6 +22,7 @@ foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection=f
     add_compile_options("${flag}")
   endif()
 endforeach()
+unset(CMAKE_REQUIRED_FLAGS)
 
 # The C library's start files on some systems (Debian 12's) carry no control-flow marking, and the linker then
 # drops it from an executable compiled for it. The kernel and the C library use the marking only when every
