@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -65,8 +66,12 @@ public:
         if (pipe2(commands, O_CLOEXEC) != 0 || pipe2(replies, O_CLOEXEC) != 0)
             return;
         _launcher = fork();
-        if (_launcher == 0)
+        if (_launcher == 0) {
+            // The test's ends, so that the launcher sees the end of its commands when the test closes them.
+            close(commands[1]);
+            close(replies[0]);
             runLauncher(commands[0], replies[1], executable, name, argument, user);
+        }
         close(commands[0]);
         close(replies[1]);
         _commands = commands[1];
@@ -141,6 +146,10 @@ const ProgramCase kPrograms[] = {
     {QUILLMINT_EXECUTABLE, "quillmint", nullptr, true},
 };
 
+void PrintTo(const ProgramCase &program, std::ostream *out) {
+    *out << program.path;
+}
+
 class ProcessProtectionTest : public testing::TestWithParam<ProgramCase> {};
 
 TEST_P(ProcessProtectionTest, OtherProgramsOfTheUserCanNeitherTraceNorDumpIt) {
@@ -163,10 +172,12 @@ TEST_P(ProcessProtectionTest, OtherProgramsOfTheUserCanNeitherTraceNorDumpIt) {
     const std::string proc = "/proc/" + std::to_string(process.pid());
 
     // Running the program means its name shows; quillmint protects itself first thing in main(), so for it
-    // wait until /proc/PID belongs to root. Bounded for a machine under load; no time is asserted.
+    // wait until its /proc/PID files (mem among them) belong to root. Bounded for a machine under load; no
+    // time is asserted.
     struct stat entry {};
     const auto ready = [&] {
-        if (readFile(proc + "/comm") != std::string(program.name) + "\n" || stat(proc.c_str(), &entry) != 0)
+        if (readFile(proc + "/comm") != std::string(program.name) + "\n" ||
+            stat((proc + "/mem").c_str(), &entry) != 0)
             return false;
         return !program.protectsItself || entry.st_uid == 0;
     };
@@ -180,11 +191,11 @@ TEST_P(ProcessProtectionTest, OtherProgramsOfTheUserCanNeitherTraceNorDumpIt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_TRUE(ready()) << program.path
-                         << " did not run or did not protect itself; its /proc entry is owned by uid "
+                         << " did not run or did not protect itself; its /proc/PID/mem is owned by uid "
                          << entry.st_uid;
 
     if (program.protectsItself) {
-        EXPECT_EQ(entry.st_uid, 0u) << "/proc/PID still belongs to the user";
+        EXPECT_EQ(entry.st_uid, 0u) << "/proc/PID/mem still belongs to the user";
         EXPECT_EQ(coreLimits(process.pid()), "0 0");
         EXPECT_EQ(process.attachError(), EPERM) << "a process of the same user could attach";
     } else {
