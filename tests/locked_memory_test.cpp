@@ -12,6 +12,14 @@
 #include <optional>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QUILLMINT_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLMINT_ASAN 1
+#endif
+#endif
+
 namespace quillmint {
 namespace {
 
@@ -26,6 +34,9 @@ std::optional<long> lockedKilobytes() {
 }
 
 TEST(LockedMemoryTest, PasswordBufferIsLockedWhileTheGeneratorLives) {
+#ifdef QUILLMINT_ASAN
+    GTEST_SKIP() << "AddressSanitizer makes mlock do nothing";
+#endif
     const std::optional<long> before = lockedKilobytes();
     if (!before)
         GTEST_SKIP() << "no VmLck in /proc/self/status on this system";
