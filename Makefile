@@ -9,8 +9,15 @@ JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
 
 FUZZ_SECONDS ?= 60
 
+# One date for every time stamp a build writes (Qt's resource compiler, CPack's archives), so that two builds of
+# one commit give the same package: the last commit's, or without git the release date (scripts/source-date-epoch).
+ifndef SOURCE_DATE_EPOCH
+SOURCE_DATE_EPOCH := $(shell scripts/source-date-epoch)
+endif
+export SOURCE_DATE_EPOCH
+
 .PHONY: all deps configure build run test test-sanitize test-on fuzz bench package check-package bundle \
-	check-macos check-workflow clean
+	check-macos check-workflow check-reproducible clean
 
 all: build
 
@@ -71,11 +78,19 @@ bench: build
 # The Debian package, $(BUILD_DIR)/quillmint_<version>_<arch>.deb, made by CPack from the install rules.
 package: build
 	@rm -f $(BUILD_DIR)/quillmint_*.deb
-	@cmake --build $(BUILD_DIR) --target package
+	@# CPack gives the .deb's members the modes its files get under the umask.
+	@umask 022 && cmake --build $(BUILD_DIR) --target package
 
 # Extracts the package and checks its files, metadata, lintian's verdict and that the program starts.
 check-package: package
+	@if [ -z "$(SKIP_DEPS)" ]; then scripts/install-deps release-checks; fi
 	@scripts/check-package $(BUILD_DIR)
+
+# Builds the package twice, in two clean clones of the current commit, and checks that both are the same bytes;
+# diffoscope shows where they differ.
+check-reproducible: deps
+	@if [ -z "$(SKIP_DEPS)" ]; then scripts/install-deps release-checks; fi
+	@scripts/check-reproducible
 
 # macOS: a self-contained, ad-hoc signed $(BUILD_DIR)/quillmint.app (macdeployqt). Reviewed, not run.
 bundle: build

@@ -125,6 +125,8 @@ PasswordGenerator::PasswordGenerator(ClipboardWriter writeClipboard, RandomSourc
     , _writeClipboard(std::move(writeClipboard))
     , _randomSource(std::move(randomSource)) {
     _password.reserve(kMaxLength);
+    // The terminating null is part of the buffer too.
+    lockMemory(_password.data(), _password.capacity() + 1);
     _charList.reserve(kUniverse.size());
     for (char c : kUniverse)
         _charList.push_back(CharStatus{std::string(1, c)});
@@ -133,6 +135,7 @@ PasswordGenerator::PasswordGenerator(ClipboardWriter writeClipboard, RandomSourc
 
 PasswordGenerator::~PasswordGenerator() {
     wipe(_password, _longestPasswordLength);
+    unlockMemory(_password.data(), _password.capacity() + 1);
 }
 
 void PasswordGenerator::reset() {

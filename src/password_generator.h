@@ -156,7 +156,7 @@ private:
     bool _requireAllTypes = true;
     bool _forbidRepeat = true;
     // Room for the longest password from the start, wiped before every new password and on destruction,
-    // so that no earlier password is ever left in freed memory.
+    // so that no earlier password is ever left in freed memory, and locked out of swap where allowed.
     std::string _password;
     // The length of the longest password `_password` has held: how much of its buffer a wipe must cover.
     std::size_t _longestPasswordLength = 0;

@@ -17,6 +17,13 @@ void wipeMemory(void *data, std::size_t size);
 // string keeps its buffer.
 void wipe(std::string &text, std::size_t length);
 
+// Keeps the pages of `size` bytes at `data` out of swap where the system lets it (mlock). A refusal, for
+// instance above RLIMIT_MEMLOCK, is no error: the bytes are still wiped. Locks do not nest: unlocking a page
+// unlocks it for every object on it.
+void lockMemory(void *data, std::size_t size);
+// Wipes `size` bytes at `data` and lets their pages be swapped again.
+void unlockMemory(void *data, std::size_t size);
+
 // A fixed number of elements on the heap, set to zero before the memory is freed: the working copy of a
 // secret. Not copyable, so that no unwiped copy can be made by accident.
 template <typename T> class SecretBuffer {
