@@ -37,7 +37,8 @@ MaterialButton *buildButton(QWidget *parent, const char *objectName, Icon icon, 
                             std::function<void()> onPressed, Meanings meaning) {
     auto *button = new MaterialButton(icon, label, QColor::fromRgba(meaningColors[meaning]), parent);
     button->setObjectName(QLatin1String(objectName));
-    QObject::connect(button, &QAbstractButton::clicked, button, std::move(onPressed));
+    if (onPressed)
+        QObject::connect(button, &QAbstractButton::clicked, button, std::move(onPressed));
     return button;
 }
 

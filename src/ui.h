@@ -85,7 +85,7 @@ struct TextStyle {
 TextStyle monospaceStyle(QColor color = QColor::fromRgba(theme::kBlack));
 
 // A raised button in `parent` showing `icon` then `label`, at least 120 x 56, filled with the meaning's
-// colour. Pressing it calls `onPressed`.
+// colour. Pressing it calls `onPressed`, if there is one.
 MaterialButton *buildButton(QWidget *parent, const char *objectName, Icon icon, const QString &label,
                             std::function<void()> onPressed, Meanings meaning = Meanings::primary);
 

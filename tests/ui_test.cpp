@@ -96,6 +96,12 @@ TEST(BuildButton, PressingCallsOnPressed) {
     test::showAt(button.get(), 160, 58);
     QTest::mouseClick(button.get(), Qt::LeftButton);
     EXPECT_EQ(presses, 1);
+
+    // Without onPressed a press does nothing (an empty handler called would end the program).
+    std::unique_ptr<MaterialButton> idle(
+        buildButton(nullptr, "idle", Icon::refresh, QStringLiteral("生成"), {}));
+    test::showAt(idle.get(), 160, 58);
+    QTest::mouseClick(idle.get(), Qt::LeftButton);
 }
 
 TEST(BuildButton, PaintsItsFill) {
