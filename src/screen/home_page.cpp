@@ -1,7 +1,7 @@
 #include "screen/home_page.h"
 
 #include "platform/clipboard.h"
-#include "platform/secret_copy.h"
+#include "widgets/secret_copy_line_edit.h"
 #include "platform/secret_string.h"
 #include "screen/char_table.h"
 #include "screen/strength_levels.h"

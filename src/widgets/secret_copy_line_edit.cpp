@@ -1,4 +1,4 @@
-#include "platform/secret_copy.h"
+#include "widgets/secret_copy_line_edit.h"
 
 #include "platform/clipboard.h"
 
