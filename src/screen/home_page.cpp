@@ -1,7 +1,6 @@
 #include "screen/home_page.h"
 
 #include "platform/clipboard.h"
-#include "widgets/secret_copy_line_edit.h"
 #include "platform/secret_string.h"
 #include "screen/char_table.h"
 #include "screen/strength_levels.h"
@@ -17,6 +16,7 @@
 #include "widgets/outlined_field.h"
 #include "widgets/page_frame.h"
 #include "widgets/scaffold.h"
+#include "widgets/secret_copy_line_edit.h"
 #include "widgets/snack_bar.h"
 #include "widgets/snack_bar_host.h"
 #include "widgets/stop_slider.h"
@@ -180,16 +180,18 @@ QWidget *MyHomePage::_result() {
     QWidget *row = flowSection(QStringLiteral("resultRow"), section, FlowLayout::RunAlignment::end);
 
     // Nothing can be composed into, predicted from or learned from it by an input method.
-    _passwordField = new OutlinedField(texts::password, kPasswordFieldWidth, row, new DirectKeyLineEdit);
+    auto *edit = new SecretCopyLineEdit;
+    _passwordField = new OutlinedField(texts::password, kPasswordFieldWidth, row, edit);
     _passwordField->setObjectName(QStringLiteral("passwordField"));
-    QLineEdit *edit = _passwordField->lineEdit();
     edit->setObjectName(QStringLiteral("passwordEdit"));
     edit->setReadOnly(true);
     // Assistive technology can set the text of a read-only field too (Qt does not check); the redraw puts
     // the password back, so that the field always shows what "コピー" copies.
     connect(edit, &QLineEdit::textChanged, this, [this] { redraw(); });
     edit->setInputMethodHints(kPasswordHints);
-    makeCopiesSecret(edit);
+    // Every copy out of the field is a secret, written like "コピー" writes the password, without a
+    // notification.
+    connect(edit, &SecretCopyLineEdit::secretCopyRequested, this, &writeSecretText);
     edit->setFont(monospaceStyle().font(edit->font()));
     _focusNode->attach(edit);
 
