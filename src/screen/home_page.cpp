@@ -257,7 +257,12 @@ QWidget *MyHomePage::_basicSettings() {
     QWidget *presetGroup = flowSection(QStringLiteral("presetGroup"), section);
     presetGroup->setMinimumWidth(kPresetGroupMinWidth);
     for (const PresetRow &preset : presetRows()) {
-        Chip *chip = buildToggle(presetGroup, preset.objectName, preset.label, /*selected=*/false);
+        // A radio group: a tap on the selected preset asks to deselect it, which is ignored.
+        Chip *chip = buildToggle(presetGroup, preset.objectName, preset.label, /*selected=*/false,
+                                 [this, range = preset.range](bool selected) {
+                                     if (selected)
+                                         redrawStep([this, range] { _generator.setCharRange(range); });
+                                 });
         // One choice of three: radio buttons to assistive technology, and arrow keys move among them.
         chip->setAutoExclusive(true);
         presetGroup->layout()->addWidget(chip);
@@ -273,7 +278,7 @@ std::vector<std::pair<Chip *, const SwitchRow *>>
 MyHomePage::addSwitchToggles(QWidget *section, const std::vector<SwitchRow> &rows) {
     std::vector<std::pair<Chip *, const SwitchRow *>> toggles;
     for (const SwitchRow &row : rows) {
-        Chip *chip = buildToggle(section, row.objectName, row.label, /*selected=*/false);
+        Chip *chip = buildToggle(section, row.objectName, row.label, /*selected=*/false, switchHandler(row));
         section->layout()->addWidget(chip);
         toggles.emplace_back(chip, &row);
     }
@@ -385,21 +390,15 @@ void MyHomePage::redraw() {
         const QSignalBlocker blocker(_lengthSlider);
         _lengthSlider->setStopValue(_generator.length());
     }
-    // The toggles' handlers are handed over anew, like the generator's callbacks; a toggle without one is
-    // disabled.
-    for (auto [chip, row] : _presetChips) {
+    // The toggles' handlers were installed when they were built; only what they show changes here. The class
+    // toggles apply only to the custom range, and are disabled otherwise.
+    for (auto [chip, row] : _presetChips)
         chip->setSelected(_generator.charRange() == row->range);
-        // A radio group: a tap on the selected preset asks to deselect it, which is ignored.
-        chip->setOnSelected([this, range = row->range](bool selected) {
-            if (selected)
-                redrawStep([this, range] { _generator.setCharRange(range); });
-        });
-    }
 
     const bool custom = _generator.charRange() == CharRange::custom;
     for (auto [chip, row] : _classChips) {
         chip->setSelected((_generator.*row->get)());
-        chip->setOnSelected(custom ? switchHandler(*row) : Chip::OnSelected{});
+        chip->setEnabled(custom);
     }
 
     {
@@ -415,10 +414,8 @@ void MyHomePage::redraw() {
     _excludesField->setDimmed(!_generator.forbidExcludes());
     _forbidExcludesButton->setSwitchedOn(_generator.forbidExcludes());
 
-    for (auto [chip, row] : _strictnessChips) {
+    for (auto [chip, row] : _strictnessChips)
         chip->setSelected((_generator.*row->get)());
-        chip->setOnSelected(switchHandler(*row));
-    }
 }
 
 } // namespace quillmint

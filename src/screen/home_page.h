@@ -57,7 +57,7 @@ private:
     QWidget *_charRangeDetails();
     QWidget *_paranoids();
     QWidget *_reset();
-    // Adds a toggle to `section` for each row of `rows`; redraw() sets what they show and their handlers.
+    // Adds a toggle to `section` for each row of `rows`, with its handler; redraw() sets what they show.
     std::vector<std::pair<Chip *, const SwitchRow *>> addSwitchToggles(QWidget *section,
                                                                        const std::vector<SwitchRow> &rows);
     // The handler of a toggle that sets a switch of the generator in a redraw step.

@@ -45,10 +45,9 @@ MaterialButton *buildButton(QWidget *parent, const char *objectName, Icon icon, 
 
 Chip *buildToggle(QWidget *parent, const char *objectName, const QString &label, bool selected,
                   Chip::OnSelected onSelected) {
-    auto *chip = new Chip(label, parent);
+    auto *chip = new Chip(label, std::move(onSelected), parent);
     chip->setObjectName(QLatin1String(objectName));
     chip->setSelected(selected);
-    chip->setOnSelected(std::move(onSelected));
     return chip;
 }
 
