@@ -3,6 +3,7 @@
 #include "platform/clipboard.h"
 #include "platform/secret_string.h"
 #include "screen/char_table.h"
+#include "screen/screen_texts.h"
 #include "screen/strength_levels.h"
 #include "ui/ui.h"
 #include "widgets/announcer.h"

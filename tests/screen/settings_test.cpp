@@ -365,7 +365,7 @@ TEST_F(SettingsTest, BothFieldsRefuseCompositionAndTellTheirHintsFromTheStart) {
         Qt::InputMethodHints hints;
     };
     const Case cases[] = {{"passwordEdit", latin | Qt::ImhSensitiveData}, {"excludesEdit", latin}};
-    const MyHomePage unshown;
+    const MyHomePage unshown(texts::title);
     for (const std::string_view state : {"never shown", "shown (the exclusion field disabled)", "focused"}) {
         if (state == "focused")
             chooseCustom();
