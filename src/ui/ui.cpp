@@ -5,6 +5,7 @@
 #include "widgets/material_button.h"
 #include "widgets/snack_bar.h"
 
+#include <QAction>
 #include <QPalette>
 #include <QWidget>
 
@@ -55,7 +56,8 @@ SnackBar *buildSnackBar(const QString &message, Meanings meaning, QWidget *paren
     auto *bar = new SnackBar(meaningIcons[meaning], QColor::fromRgba(meaningColors[meaning]), message,
                              texts::dismiss, parent);
     bar->setObjectName(QStringLiteral("snackBar"));
-    bar->action()->setAccessibleName(texts::dismissName);
+    // What the button is called, and its tooltip: "×" alone would be read as a multiplication sign.
+    bar->dismissAction()->setText(texts::dismissName);
     return bar;
 }
 
