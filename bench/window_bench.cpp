@@ -3,6 +3,7 @@
 #include "platform/fonts.h"
 #include "screen/home_page.h"
 #include "screen/my_app.h"
+#include "screen/screen_texts.h"
 #include "widgets/stop_slider.h"
 
 #include <benchmark/benchmark.h>
@@ -93,7 +94,7 @@ int startupChild(int argc, char **argv, const QString &kind) {
     std::unique_ptr<QWidget> window;
     if (kind == QLatin1String("home")) {
         MyApp::configure();
-        window = std::make_unique<MyHomePage>();
+        window = std::make_unique<MyHomePage>(texts::title);
     } else {
         window = std::make_unique<QWidget>();
         window->setWindowTitle(texts::title);
@@ -114,7 +115,7 @@ BENCHMARK(BM_StartupEmptyWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StartupHomePage(benchmark::State &state) {
     for (auto _ : state) {
-        MyHomePage page;
+        MyHomePage page(texts::title);
         showUntilPainted(page);
     }
 }
@@ -124,7 +125,7 @@ class ShownPage {
 public:
     ShownPage() { showUntilPainted(page); }
     template <typename T> T *find(const char *name) { return page.findChild<T *>(QString::fromLatin1(name)); }
-    MyHomePage page;
+    MyHomePage page{texts::title};
 };
 
 // "生成": generate, redraw every widget from the generator, and paint.

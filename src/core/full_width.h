@@ -17,9 +17,9 @@ constexpr char32_t halfWidth(char32_t c) {
     return c >= kFullWidthFirst && c <= kFullWidthLast ? c - (kFullWidthFirst - U'!') : c;
 }
 
-// The ASCII character of the full-width form that UTF-8 `text` starts with (three bytes, EF BC 81 to
-// EF BD 9E), if it starts with one.
-constexpr std::optional<char> fullWidthFormAt(std::string_view text) {
+// The full-width form that UTF-8 `text` starts with (three bytes, EF BC 81 to EF BD 9E), if it starts
+// with one.
+constexpr std::optional<char32_t> fullWidthFormAt(std::string_view text) {
     if (text.size() < 3 || static_cast<unsigned char>(text[0]) != 0xEF)
         return std::nullopt;
     const auto second = static_cast<unsigned char>(text[1]);
@@ -29,7 +29,7 @@ constexpr std::optional<char> fullWidthFormAt(std::string_view text) {
     const char32_t c = U'\uF000' | (char32_t{second} & 0x3F) << 6 | (char32_t{third} & 0x3F);
     if (c < kFullWidthFirst || c > kFullWidthLast)
         return std::nullopt;
-    return static_cast<char>(halfWidth(c));
+    return c;
 }
 
 } // namespace quillmint

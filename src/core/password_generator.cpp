@@ -237,18 +237,17 @@ void PasswordGenerator::setExcludes(std::string value) {
 void PasswordGenerator::storeExcludes(std::string value) {
     _excludes = std::move(value);
     _excludedAscii.fill(false);
-    // A full-width form excludes the ASCII character it stands for, as Japanese forms read it. The bytes of
-    // other multi-byte UTF-8 sequences are all >= 0x80, so only real ASCII characters land here.
+    // Only ASCII and the full-width forms can exclude anything: the bytes of every other multi-byte UTF-8
+    // sequence are >= 0x80, and each of them, taken alone, excludes nothing.
     const std::string_view text = _excludes;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (const std::optional<char> ascii = fullWidthFormAt(text.substr(i))) {
-            _excludedAscii[static_cast<unsigned char>(*ascii)] = true;
+        char32_t c = static_cast<unsigned char>(text[i]);
+        if (const std::optional<char32_t> form = fullWidthFormAt(text.substr(i))) {
+            c = *form;
             i += 2;
-            continue;
         }
-        const auto code = static_cast<unsigned char>(text[i]);
-        if (code < _excludedAscii.size())
-            _excludedAscii[code] = true;
+        if (const std::optional<char> excluded = excludedBy(c))
+            _excludedAscii[static_cast<unsigned char>(*excluded)] = true;
     }
 }
 

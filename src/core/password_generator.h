@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/char_status.h"
+#include "core/full_width.h"
 #include "core/password_count.h"
 #include "core/random.h"
 
@@ -16,6 +17,18 @@ namespace quillmint {
 // The 94 printable ASCII characters from '!' to '~', in code order: every character a password may hold.
 inline constexpr std::string_view kUniverse =
     "!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+static_assert(kUniverse.size() == '~' - '!' + 1, "excludedBy takes the universe for one range of codes");
+
+// The character of the universe that `c`, a character of the exclusion list, excludes: `c` itself when it
+// is one, the ASCII character of a full-width form ("ｌ" excludes "l"); none for anything else (spaces,
+// controls, other scripts). The one rule for what an exclusion list excludes.
+constexpr std::optional<char> excludedBy(char32_t c) {
+    const char32_t ascii = halfWidth(c);
+    if (ascii < static_cast<unsigned char>(kUniverse.front()) ||
+        ascii > static_cast<unsigned char>(kUniverse.back()))
+        return std::nullopt;
+    return static_cast<char>(ascii);
+}
 
 // The 64 characters of the standard preset: no look-alikes (0 1 I O Q l) and few symbols.
 inline constexpr std::string_view kS64 = "!#%+23456789:=?@ABCDEFGHJKLMNPRSTUVWXYZabcdefghijkmnopqrstuvwxyz";

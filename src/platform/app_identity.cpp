@@ -1,7 +1,7 @@
 #include "platform/app_identity.h"
 
-#include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 
 namespace quillmint {
 
@@ -25,7 +25,7 @@ QIcon appIcon() {
 void applyAppIdentity() {
     QCoreApplication::setApplicationVersion(appVersion());
     QGuiApplication::setDesktopFileName(appId());
-    QApplication::setWindowIcon(appIcon());
+    QGuiApplication::setWindowIcon(appIcon());
 }
 
 } // namespace quillmint

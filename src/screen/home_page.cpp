@@ -1,9 +1,9 @@
 #include "screen/home_page.h"
 
 #include "platform/clipboard.h"
-#include "platform/secret_copy.h"
 #include "platform/secret_string.h"
 #include "screen/char_table.h"
+#include "screen/screen_texts.h"
 #include "screen/strength_levels.h"
 #include "ui/ui.h"
 #include "widgets/announcer.h"
@@ -17,6 +17,7 @@
 #include "widgets/outlined_field.h"
 #include "widgets/page_frame.h"
 #include "widgets/scaffold.h"
+#include "widgets/secret_copy_line_edit.h"
 #include "widgets/snack_bar.h"
 #include "widgets/snack_bar_host.h"
 #include "widgets/stop_slider.h"
@@ -180,16 +181,18 @@ QWidget *MyHomePage::_result() {
     QWidget *row = flowSection(QStringLiteral("resultRow"), section, FlowLayout::RunAlignment::end);
 
     // Nothing can be composed into, predicted from or learned from it by an input method.
-    _passwordField = new OutlinedField(texts::password, kPasswordFieldWidth, row, new DirectKeyLineEdit);
+    auto *edit = new SecretCopyLineEdit;
+    _passwordField = new OutlinedField(texts::password, kPasswordFieldWidth, row, edit);
     _passwordField->setObjectName(QStringLiteral("passwordField"));
-    QLineEdit *edit = _passwordField->lineEdit();
     edit->setObjectName(QStringLiteral("passwordEdit"));
     edit->setReadOnly(true);
     // Assistive technology can set the text of a read-only field too (Qt does not check); the redraw puts
     // the password back, so that the field always shows what "コピー" copies.
     connect(edit, &QLineEdit::textChanged, this, [this] { redraw(); });
     edit->setInputMethodHints(kPasswordHints);
-    makeCopiesSecret(edit);
+    // Every copy out of the field is a secret, written like "コピー" writes the password, without a
+    // notification.
+    connect(edit, &SecretCopyLineEdit::secretCopyRequested, this, &writeSecretText);
     edit->setFont(monospaceStyle().font(edit->font()));
     _focusNode->attach(edit);
 
@@ -255,7 +258,12 @@ QWidget *MyHomePage::_basicSettings() {
     QWidget *presetGroup = flowSection(QStringLiteral("presetGroup"), section);
     presetGroup->setMinimumWidth(kPresetGroupMinWidth);
     for (const PresetRow &preset : presetRows()) {
-        Chip *chip = buildToggle(presetGroup, preset.objectName, preset.label, /*selected=*/false);
+        // A radio group: a tap on the selected preset asks to deselect it, which is ignored.
+        Chip *chip = buildToggle(presetGroup, preset.objectName, preset.label, /*selected=*/false,
+                                 [this, range = preset.range](bool selected) {
+                                     if (selected)
+                                         redrawStep([this, range] { _generator.setCharRange(range); });
+                                 });
         // One choice of three: radio buttons to assistive technology, and arrow keys move among them.
         chip->setAutoExclusive(true);
         presetGroup->layout()->addWidget(chip);
@@ -271,7 +279,7 @@ std::vector<std::pair<Chip *, const SwitchRow *>>
 MyHomePage::addSwitchToggles(QWidget *section, const std::vector<SwitchRow> &rows) {
     std::vector<std::pair<Chip *, const SwitchRow *>> toggles;
     for (const SwitchRow &row : rows) {
-        Chip *chip = buildToggle(section, row.objectName, row.label, /*selected=*/false);
+        Chip *chip = buildToggle(section, row.objectName, row.label, /*selected=*/false, switchHandler(row));
         section->layout()->addWidget(chip);
         toggles.emplace_back(chip, &row);
     }
@@ -383,21 +391,15 @@ void MyHomePage::redraw() {
         const QSignalBlocker blocker(_lengthSlider);
         _lengthSlider->setStopValue(_generator.length());
     }
-    // The toggles' handlers are handed over anew, like the generator's callbacks; a toggle without one is
-    // disabled.
-    for (auto [chip, row] : _presetChips) {
+    // The toggles' handlers were installed when they were built; only what they show changes here. The class
+    // toggles apply only to the custom range, and are disabled otherwise.
+    for (auto [chip, row] : _presetChips)
         chip->setSelected(_generator.charRange() == row->range);
-        // A radio group: a tap on the selected preset asks to deselect it, which is ignored.
-        chip->setOnSelected([this, range = row->range](bool selected) {
-            if (selected)
-                redrawStep([this, range] { _generator.setCharRange(range); });
-        });
-    }
 
     const bool custom = _generator.charRange() == CharRange::custom;
     for (auto [chip, row] : _classChips) {
         chip->setSelected((_generator.*row->get)());
-        chip->setOnSelected(custom ? switchHandler(*row) : Chip::OnSelected{});
+        chip->setEnabled(custom);
     }
 
     {
@@ -413,10 +415,8 @@ void MyHomePage::redraw() {
     _excludesField->setDimmed(!_generator.forbidExcludes());
     _forbidExcludesButton->setSwitchedOn(_generator.forbidExcludes());
 
-    for (auto [chip, row] : _strictnessChips) {
+    for (auto [chip, row] : _strictnessChips)
         chip->setSelected((_generator.*row->get)());
-        chip->setOnSelected(switchHandler(*row));
-    }
 }
 
 } // namespace quillmint

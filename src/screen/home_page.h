@@ -5,7 +5,6 @@
 // as a redraw step: one change to the generator, then redraw().
 
 #include "core/password_generator.h"
-#include "screen/screen_texts.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -36,8 +35,9 @@ struct SwitchRow;
 class MyHomePage : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MyHomePage(const QString &title = texts::title,
-                        RandomSourceFactory randomSource = makeSecureRandom, QWidget *parent = nullptr);
+    // `title` is the app bar's and the window's: the program gives its own (texts::title).
+    explicit MyHomePage(const QString &title, RandomSourceFactory randomSource = makeSecureRandom,
+                        QWidget *parent = nullptr);
 
     const PasswordGenerator &generator() const { return _generator; }
     SnackBarHost &snackBarHost() const { return *_snackBarHost; }
@@ -57,7 +57,7 @@ private:
     QWidget *_charRangeDetails();
     QWidget *_paranoids();
     QWidget *_reset();
-    // Adds a toggle to `section` for each row of `rows`; redraw() sets what they show and their handlers.
+    // Adds a toggle to `section` for each row of `rows`, with its handler; redraw() sets what they show.
     std::vector<std::pair<Chip *, const SwitchRow *>> addSwitchToggles(QWidget *section,
                                                                        const std::vector<SwitchRow> &rows);
     // The handler of a toggle that sets a switch of the generator in a redraw step.

@@ -48,7 +48,7 @@ void MyApp::configure() {
 
 int MyApp::run(QApplication &app) {
     configure();
-    MyHomePage home;
+    MyHomePage home(texts::title);
     home.resize(kStartWidth, kStartHeight);
     home.show();
     // Ask for keyboard focus at once, so that the password field has it when the window appears.

@@ -1,6 +1,5 @@
 #include "screen/screen_texts.h"
 
-#include "core/full_width.h"
 #include "core/password_generator.h"
 
 #include <QStringList>
@@ -22,12 +21,6 @@ namespace {
 
 // How many characters the exclusion field's supporting text names; "…" stands for the rest.
 constexpr qsizetype kNamedExcludesNothing = 8;
-
-// Whether `c` in the exclusion list excludes a character of the universe.
-bool excludesSomething(char32_t c) {
-    const char32_t ascii = halfWidth(c);
-    return ascii < 0x80 && kUniverse.find(static_cast<char>(ascii)) != std::string_view::npos;
-}
 
 // Spaces, control and format characters, unpaired surrogates and unassigned code points show nothing.
 bool showsSomething(char32_t c) {
@@ -57,7 +50,7 @@ QString excludesNothingText(const QString &excludes) {
             c = QChar::surrogateToUcs4(excludes[i], excludes[i + 1]);
             ++i;
         }
-        if (excludesSomething(c) || !showsSomething(c))
+        if (excludedBy(c) || !showsSomething(c))
             continue;
         const QString character = QString::fromUcs4(&c, 1);
         if (named.contains(character))

@@ -5,6 +5,7 @@
 #include "widgets/material_button.h"
 #include "widgets/snack_bar.h"
 
+#include <QAction>
 #include <QPalette>
 #include <QWidget>
 
@@ -45,10 +46,9 @@ MaterialButton *buildButton(QWidget *parent, const char *objectName, Icon icon, 
 
 Chip *buildToggle(QWidget *parent, const char *objectName, const QString &label, bool selected,
                   Chip::OnSelected onSelected) {
-    auto *chip = new Chip(label, parent);
+    auto *chip = new Chip(label, std::move(onSelected), parent);
     chip->setObjectName(QLatin1String(objectName));
     chip->setSelected(selected);
-    chip->setOnSelected(std::move(onSelected));
     return chip;
 }
 
@@ -56,7 +56,8 @@ SnackBar *buildSnackBar(const QString &message, Meanings meaning, QWidget *paren
     auto *bar = new SnackBar(meaningIcons[meaning], QColor::fromRgba(meaningColors[meaning]), message,
                              texts::dismiss, parent);
     bar->setObjectName(QStringLiteral("snackBar"));
-    bar->action()->setAccessibleName(texts::dismissName);
+    // What the button is called, and its tooltip: "×" alone would be read as a multiplication sign.
+    bar->dismissAction()->setText(texts::dismissName);
     return bar;
 }
 

@@ -92,7 +92,8 @@ MaterialButton *buildButton(QWidget *parent, const char *objectName, Icon icon, 
 // A choice chip in `parent` used as a switch, showing `selected`. With `onSelected` it is enabled, its
 // selected fill teal, and a tap calls onSelected(!selected); without it the chip is disabled and its
 // selected fill is black at 26 %. The chip keeps no state of its own: what it shows changes only through
-// Chip::setSelected, and its handler through Chip::setOnSelected.
+// Chip::setSelected. Its handler is installed here, once; an owner for whom it does not always apply
+// disables the chip meanwhile.
 Chip *buildToggle(QWidget *parent, const char *objectName, const QString &label, bool selected,
                   Chip::OnSelected onSelected = {});
 

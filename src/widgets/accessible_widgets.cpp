@@ -4,37 +4,23 @@
 #include "widgets/level_bar.h"
 #include "widgets/snack_bar.h"
 #include "widgets/stop_slider.h"
+#include "widgets/switch_button.h"
 #include "widgets/text_field_accessible.h"
 
-#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLineEdit>
-#include <QMetaProperty>
 #include <QPointer>
 
 namespace quillmint {
 namespace {
 
-// The on/off state of a switch button: the boolean user property its own class declares (a chip's
-// `selected`, an icon button's `switchedOn`). Invalid for any other button, whose user property is
-// QAbstractButton's `checked`, unused here.
-QMetaProperty switchStateProperty(const QObject *object) {
-    const QMetaProperty property = object->metaObject()->userProperty();
-    if (!qobject_cast<const QAbstractButton *>(object) || !property.isValid() ||
-        property.enclosingMetaObject() == &QAbstractButton::staticMetaObject ||
-        property.metaType() != QMetaType::fromType<bool>())
-        return {};
-    return property;
-}
-
 // A switch button is a check box whose checked state only its owner sets; one of a set of exclusive
 // choices (autoExclusive, among its siblings) is a radio button.
 class SwitchButtonAccessible : public QAccessibleWidget {
 public:
-    explicit SwitchButtonAccessible(QAbstractButton *button)
-        : QAccessibleWidget(button, QAccessible::CheckBox)
-        , _state(switchStateProperty(button)) {}
+    explicit SwitchButtonAccessible(SwitchButton *button)
+        : QAccessibleWidget(button, QAccessible::CheckBox) {}
 
     // Asked each time: the interface may be made before its owner marks the button exclusive.
     QAccessible::Role role() const override {
@@ -50,7 +36,7 @@ public:
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
         state.checkable = true;
-        state.checked = _state.read(object()).toBool();
+        state.checked = button()->isSwitchedOn();
         state.pressed = button()->isDown();
         return state;
     }
@@ -72,9 +58,7 @@ public:
     }
 
 private:
-    QAbstractButton *button() const { return static_cast<QAbstractButton *>(widget()); }
-
-    QMetaProperty _state;
+    SwitchButton *button() const { return static_cast<SwitchButton *>(widget()); }
 };
 
 class StopSliderAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
@@ -123,8 +107,8 @@ QAccessibleInterface *createInterface(const QString &className, QObject *object)
     if (!object || !object->isWidgetType())
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
-    if (switchStateProperty(object).isValid())
-        return new SwitchButtonAccessible(static_cast<QAbstractButton *>(widget));
+    if (auto *button = qobject_cast<SwitchButton *>(widget))
+        return new SwitchButtonAccessible(button);
     if (isClass(className, StopSlider::staticMetaObject))
         return new StopSliderAccessible(static_cast<StopSlider *>(widget));
     if (isClass(className, SnackBar::staticMetaObject) || isClass(className, Announcer::staticMetaObject))

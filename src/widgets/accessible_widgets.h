@@ -1,10 +1,10 @@
 #pragma once
 
 // How the kit's own widgets present themselves to assistive technology where Qt's defaults would mislead:
-// - a button that switches something (one whose class declares a boolean user property: a chip, an icon
-//   button) is a check box whose checked state only the screen sets, or a radio button when it is one of
-//   exclusive choices (autoExclusive); its toggle action taps it, so the screen's handler decides (Qt's own
-//   button interface would flip a checkable button behind the handler's back);
+// - a switch (SwitchButton: a chip, an icon button) is a check box whose checked state only its owner sets,
+//   or a radio button when it is one of exclusive choices (autoExclusive); its toggle action taps it, so
+//   the owner's handler decides (Qt's own button interface would flip a checkable button behind the
+//   handler's back);
 // - the stop slider reports the value at its stop (8, 10, ...), not the stop's index;
 // - a notification bar is a notification (a group on macOS), named after its message, which is also a
 //   label in it;

@@ -1,7 +1,5 @@
 #include "widgets/chip.h"
 
-#include "widgets/accessible_widgets.h"
-
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,40 +11,24 @@ constexpr int kHorizontalPadding = 12; // chip padding 4 plus label padding 8
 
 } // namespace
 
-Chip::Chip(const QString &label, QWidget *parent)
-    : Pressable(parent) {
+Chip::Chip(const QString &label, OnSelected onSelected, QWidget *parent)
+    : SwitchButton(parent)
+    , _onSelected(std::move(onSelected)) {
     setText(label);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setEnabled(false);
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        // A copy: the handler may replace itself, by a redraw, while it runs.
-        if (const OnSelected onSelected = _onSelected)
-            onSelected(!_selected);
-    });
-}
-
-void Chip::setOnSelected(OnSelected onSelected) {
-    _onSelected = std::move(onSelected);
     setEnabled(static_cast<bool>(_onSelected));
-}
-
-void Chip::setSelected(bool selected) {
-    if (_selected == selected)
-        return;
-    _selected = selected;
-    update();
-    emit selectedChanged(selected);
-    notifyCheckedChanged(this);
+    if (_onSelected)
+        connect(this, &QAbstractButton::clicked, this, [this] { _onSelected(!isSelected()); });
 }
 
 QColor Chip::fillColor() const {
-    if (_selected)
+    if (isSelected())
         return QColor::fromRgba(isEnabled() ? theme::kPrimary : theme::kDisabledSelectedFill);
     return theme::tint(theme::kBlack, isEnabled() ? theme::kSubtleFillAlpha : theme::kFaintFillAlpha);
 }
 
 QColor Chip::labelColor() const {
-    return QColor::fromRgba(_selected ? theme::kWhite : theme::kBlack);
+    return QColor::fromRgba(isSelected() ? theme::kWhite : theme::kBlack);
 }
 
 QSize Chip::sizeHint() const {

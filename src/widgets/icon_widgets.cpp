@@ -1,7 +1,5 @@
 #include "widgets/icon_widgets.h"
 
-#include "widgets/accessible_widgets.h"
-
 #include <QPainter>
 
 namespace quillmint {
@@ -21,23 +19,14 @@ void IconView::paintEvent(QPaintEvent *) {
 }
 
 IconButton::IconButton(Icon onIcon, Icon offIcon, QWidget *parent)
-    : Pressable(parent)
+    : SwitchButton(parent)
     , _onIcon(onIcon)
     , _offIcon(offIcon) {
     setFixedSize(kSize, kSize);
 }
 
-void IconButton::setSwitchedOn(bool on) {
-    if (_switchedOn == on)
-        return;
-    _switchedOn = on;
-    update();
-    emit switchedOnChanged(on);
-    notifyCheckedChanged(this);
-}
-
 QColor IconButton::color() const {
-    return QColor::fromRgba(isEnabled() && _switchedOn ? theme::kPrimary : theme::kDisabled);
+    return QColor::fromRgba(isEnabled() && isSwitchedOn() ? theme::kPrimary : theme::kDisabled);
 }
 
 void IconButton::paintEvent(QPaintEvent *) {

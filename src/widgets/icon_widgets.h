@@ -1,7 +1,7 @@
 #pragma once
 
 #include "widgets/icon.h"
-#include "widgets/pressable.h"
+#include "widgets/switch_button.h"
 
 #include <QWidget>
 
@@ -28,25 +28,19 @@ private:
 
 // A round, flat button that switches something on or off and says which through its icon: `onIcon` or
 // `offIcon`, kStandardIconSize pixels in a 48-pixel touch target. The icon is teal while the button is
-// enabled and on, black at 38 % otherwise. To assistive technology it is a check box, checked when on.
-class IconButton : public Pressable {
+// enabled and on, black at 38 % otherwise.
+class IconButton : public SwitchButton {
     Q_OBJECT
-    Q_PROPERTY(bool switchedOn READ isSwitchedOn WRITE setSwitchedOn NOTIFY switchedOnChanged USER true)
 public:
     static constexpr int kSize = kMinimumTouchTarget;
 
     IconButton(Icon onIcon, Icon offIcon, QWidget *parent = nullptr);
 
-    bool isSwitchedOn() const { return _switchedOn; }
-    void setSwitchedOn(bool on);
     // What the button shows in its current state.
-    Icon icon() const { return _switchedOn ? _onIcon : _offIcon; }
+    Icon icon() const { return isSwitchedOn() ? _onIcon : _offIcon; }
     QColor color() const;
 
     QSize sizeHint() const override { return {kSize, kSize}; }
-
-signals:
-    void switchedOnChanged(bool on);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -54,7 +48,6 @@ protected:
 private:
     Icon _onIcon;
     Icon _offIcon;
-    bool _switchedOn = false;
 };
 
 } // namespace quillmint

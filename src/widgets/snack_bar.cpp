@@ -3,6 +3,7 @@
 #include "widgets/icon_widgets.h"
 #include "widgets/pressable.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -23,17 +24,20 @@ constexpr int kActionHeight = 36;
 // The width a bar asks for when nothing places it.
 constexpr int kPreferredWidth = 400;
 
-// The flat text button of the bar's action.
+// The flat text button of the bar's action, which follows `action` as a QToolButton follows its default
+// action: it shows the action's icon text, is named after its text and pressing it triggers it.
 class ActionButton : public Pressable {
 public:
-    explicit ActionButton(const QString &label, QWidget *parent)
+    ActionButton(QAction *action, QWidget *parent)
         : Pressable(parent) {
-        setText(label);
         setFocusRingColor(QColor::fromRgba(theme::kOnSnackBar));
         QFont bigger = font();
         bigger.setPixelSize(kActionPixelSize);
         setFont(bigger);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        showAction(action);
+        connect(action, &QAction::changed, this, [this, action] { showAction(action); });
+        connect(this, &QAbstractButton::clicked, action, &QAction::trigger);
     }
     QSize sizeHint() const override {
         return {
@@ -50,6 +54,14 @@ protected:
         painter.drawText(rect(), Qt::AlignCenter, text());
         paintInteraction(painter, rect(), theme::kCornerRadius, color);
     }
+
+private:
+    void showAction(const QAction *action) {
+        setText(action->iconText());
+        setAccessibleName(action->text());
+        setToolTip(action->toolTip());
+        updateGeometry();
+    }
 };
 
 } // namespace
@@ -59,7 +71,8 @@ SnackBar::SnackBar(Icon icon, const QColor &iconColor, const QString &message, c
     : QWidget(parent)
     , _message(message)
     , _icon(new IconView(icon, iconColor, kStandardIconSize, this))
-    , _action(new ActionButton(actionLabel, this))
+    , _dismissAction(new QAction(this))
+    , _action(new ActionButton(_dismissAction, this))
     , _text(new QLabel(this)) {
     // The message is a label of its own so that every screen reader finds it as text, including those
     // that skip an alert container and read only what lies inside it.
@@ -72,8 +85,9 @@ SnackBar::SnackBar(Icon icon, const QColor &iconColor, const QString &message, c
     _text->setPalette(textPalette);
     _icon->setObjectName(QStringLiteral("snackBarIcon"));
     _action->setObjectName(QStringLiteral("snackBarAction"));
+    _dismissAction->setIconText(actionLabel);
     setAccessibleName(message);
-    connect(_action, &QAbstractButton::clicked, this, &SnackBar::dismissRequested);
+    connect(_dismissAction, &QAction::triggered, this, &SnackBar::dismissRequested);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

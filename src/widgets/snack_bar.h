@@ -8,6 +8,7 @@
 
 QT_BEGIN_NAMESPACE
 class QAbstractButton;
+class QAction;
 class QLabel;
 QT_END_NAMESPACE
 
@@ -16,7 +17,9 @@ namespace quillmint {
 class IconView;
 
 // A notification bar: icon, message and the dismissing action, on the dark bar colour. It does not
-// place or time itself; SnackBarHost does. Its message wraps over at most kMaxLines lines.
+// place or time itself; SnackBarHost does. Its message wraps over at most kMaxLines lines. The action's
+// button shows what its QAction holds: the icon text on the button, the text for assistive technology
+// and the tooltip.
 class SnackBar : public QWidget {
     Q_OBJECT
 public:
@@ -24,13 +27,15 @@ public:
     static constexpr int kMaxLines = 10;
     static constexpr int kMinimumHeight = 48;
 
-    // `actionLabel` is the dismissing action's text, "×" in this program.
+    // `actionLabel` is the dismissing action's icon text, "×" in this program.
     SnackBar(Icon icon, const QColor &iconColor, const QString &message, const QString &actionLabel,
              QWidget *parent = nullptr);
 
     QString message() const { return _message; }
     Icon icon() const;
     QColor iconColor() const;
+    // The dismissing action, and the button that shows it.
+    QAction *dismissAction() const { return _dismissAction; }
     QAbstractButton *action() const { return _action; }
     // The lines the message is shown in at the bar's current width.
     QStringList displayedLines() const;
@@ -56,6 +61,7 @@ private:
 
     QString _message;
     IconView *_icon;
+    QAction *_dismissAction;
     QAbstractButton *_action;
     QLabel *_text;
 };

@@ -107,6 +107,20 @@ std::string inUniverseOrder(std::string_view text) {
     return chars;
 }
 
+// The settings after a reset, as at the start.
+void expectResetSettings(const PasswordGenerator &generator) {
+    EXPECT_EQ(generator.length(), 8.0);
+    EXPECT_EQ(generator.charRange(), CharRange::std64);
+    EXPECT_TRUE(generator.requireUpperCase());
+    EXPECT_TRUE(generator.requireLowerCase());
+    EXPECT_TRUE(generator.requireDigit());
+    EXPECT_TRUE(generator.requireSymbol());
+    EXPECT_TRUE(generator.forbidExcludes());
+    EXPECT_EQ(generator.excludes(), "Il10O8B3Egqvu!|[]{}");
+    EXPECT_TRUE(generator.requireAllTypes());
+    EXPECT_TRUE(generator.forbidRepeat());
+}
+
 void useClasses(PasswordGenerator &generator, bool upper, bool lower, bool digit, bool symbol) {
     generator.setCharRange(CharRange::custom);
     generator.setRequireUpperCase(upper);
@@ -251,16 +265,7 @@ TEST(CharacterData, ClassTableSaysWhatThePatternsSay) {
 
 TEST_F(GeneratorTest, StartsWithTheResetValuesAndAValidPassword) {
     EXPECT_EQ(random.sourcesMade, 1) << "the constructor generates once";
-    EXPECT_EQ(generator.length(), 8.0);
-    EXPECT_EQ(generator.charRange(), CharRange::std64);
-    EXPECT_TRUE(generator.requireUpperCase());
-    EXPECT_TRUE(generator.requireLowerCase());
-    EXPECT_TRUE(generator.requireDigit());
-    EXPECT_TRUE(generator.requireSymbol());
-    EXPECT_TRUE(generator.forbidExcludes());
-    EXPECT_EQ(generator.excludes(), "Il10O8B3Egqvu!|[]{}");
-    EXPECT_TRUE(generator.requireAllTypes());
-    EXPECT_TRUE(generator.forbidRepeat());
+    expectResetSettings(generator);
 
     ASSERT_EQ(generator.charList().size(), 94u);
     for (std::size_t i = 0; i < kUniverse.size(); ++i)
@@ -299,16 +304,7 @@ TEST_F(GeneratorTest, ResetRestoresEverySettingAndKeepsCallbacksAndStatusList) {
     random.clear();
     generator.reset();
     EXPECT_EQ(random.sourcesMade, 1) << "reset generates once";
-    EXPECT_EQ(generator.length(), 8.0);
-    EXPECT_EQ(generator.charRange(), CharRange::std64);
-    EXPECT_TRUE(generator.requireUpperCase());
-    EXPECT_TRUE(generator.requireLowerCase());
-    EXPECT_TRUE(generator.requireDigit());
-    EXPECT_TRUE(generator.requireSymbol());
-    EXPECT_TRUE(generator.forbidExcludes());
-    EXPECT_EQ(generator.excludes(), kDefaultExcludes);
-    EXPECT_TRUE(generator.requireAllTypes());
-    EXPECT_TRUE(generator.forbidRepeat());
+    expectResetSettings(generator);
     EXPECT_TRUE(generator.statusGenerated());
     EXPECT_EQ(generator.password().size(), 8u);
     EXPECT_EQ(availableChars(generator), kS64);

@@ -1,6 +1,7 @@
 // The application set-up: the look stays light whatever the system's appearance.
 #include "screen/home_page.h"
 #include "screen/my_app.h"
+#include "screen/screen_texts.h"
 #include "support/ui_test_support.h"
 #include "ui/app_palette.h"
 
@@ -78,12 +79,12 @@ std::vector<QImage> styledParts(QWidget *page) {
 
 TEST_F(SystemAppearance, AShortWindowLooksTheSameOnADarkSystem) {
     configureOn(QPalette(Qt::white));
-    auto onLight = std::make_unique<MyHomePage>();
+    auto onLight = std::make_unique<MyHomePage>(texts::title);
     test::showAt(onLight.get(), 700, 400);
     const std::vector<QImage> light = styledParts(onLight.get());
 
     configureOn(darkSystemPalette());
-    auto onDark = std::make_unique<MyHomePage>();
+    auto onDark = std::make_unique<MyHomePage>(texts::title);
     test::showAt(onDark.get(), 700, 400);
     test::saveScreenshot(onDark.get(), QStringLiteral("dark-system-short"));
     const std::vector<QImage> dark = styledParts(onDark.get());

@@ -1,4 +1,5 @@
 // The settings sections: length and presets, class switches and exclusions, strictness and reset.
+#include "core/full_width.h"
 #include "screen/char_table.h"
 #include "screen/home_page.h"
 #include "screen/screen_texts.h"
@@ -29,6 +30,7 @@
 #include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -363,7 +365,7 @@ TEST_F(SettingsTest, BothFieldsRefuseCompositionAndTellTheirHintsFromTheStart) {
         Qt::InputMethodHints hints;
     };
     const Case cases[] = {{"passwordEdit", latin | Qt::ImhSensitiveData}, {"excludesEdit", latin}};
-    const MyHomePage unshown;
+    const MyHomePage unshown(texts::title);
     for (const std::string_view state : {"never shown", "shown (the exclusion field disabled)", "focused"}) {
         if (state == "focused")
             chooseCustom();
@@ -404,6 +406,31 @@ TEST(ExcludesNothingText, NamesEachCharacterThatExcludesNothingOnce) {
     };
     for (const Case &c : cases)
         EXPECT_EQ(excludesNothingText(c.excludes), c.text) << c.excludes.toStdString();
+}
+
+// The line under the exclusion field and the generator read the field by one rule: typed alone, a
+// character that shows is named there exactly when the generator excludes nothing for it.
+TEST_F(SettingsTest, TheLineUnderTheExclusionFieldNamesWhatTheGeneratorDoesNotExclude) {
+    std::vector<char32_t> typed;
+    for (char32_t c = U'!'; c <= U'~'; ++c)
+        typed.push_back(c);
+    for (char32_t c = kFullWidthFirst; c <= kFullWidthLast; ++c)
+        typed.push_back(c);
+    // Next to those ranges, and beyond them.
+    for (char32_t c : {U'\u00A1', U'\u00C0', U'\uFF5F', U'\uFF61', U'\uFF71', U'\uFFE0', U'あ', U'漢', U'😀'})
+        typed.push_back(c);
+    chooseCustom();
+    auto *field = find<OutlinedField>("excludesField");
+    for (char32_t c : typed) {
+        const QString character = QString::fromUcs4(&c, 1);
+        excludesEdit()->setText(character);
+        const auto &list = generator().charList();
+        const bool excludesSomething =
+            std::any_of(list.begin(), list.end(), [](const CharStatus &cell) { return !cell.available; });
+        const bool named = !field->supportingText().isEmpty();
+        EXPECT_EQ(named, !excludesSomething)
+            << character.toStdString() << ": \"" << field->supportingText().toStdString() << '"';
+    }
 }
 
 TEST_F(SettingsTest, ClassTogglesSetTheirSwitch) {

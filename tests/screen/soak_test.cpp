@@ -6,6 +6,7 @@
 // whether or not a bar has expired.
 #include "screen/char_table.h"
 #include "screen/home_page.h"
+#include "screen/screen_texts.h"
 #include "support/ui_test_support.h"
 #include "ui/ui.h"
 #include "widgets/chip.h"

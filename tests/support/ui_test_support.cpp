@@ -1,5 +1,7 @@
 #include "support/ui_test_support.h"
 
+#include "screen/screen_texts.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QMouseEvent>

@@ -153,21 +153,22 @@ TEST(BuildToggle, WithoutAHandlerIsDisabledTranslucentAndIgnoresTaps) {
     EXPECT_TRUE(chip->isSelected());
 }
 
-// The screen hands a toggle its handler anew on every redraw, from inside the handler that runs.
-TEST(BuildToggle, AHandlerMayReplaceItselfWhileItRuns) {
+// The screen's redraw, inside the handler that runs, may disable the toggle whose handler it is.
+TEST(BuildToggle, AHandlerMayDisableItsToggleWhileItRuns) {
     QWidget window;
     std::vector<bool> calls;
-    Chip *chip = buildToggle(&window, "symbolToggle", QStringLiteral("記号"), false);
-    Chip::OnSelected handler = [&](bool value) {
-        chip->setOnSelected({});
+    Chip *chip = nullptr;
+    chip = buildToggle(&window, "symbolToggle", QStringLiteral("記号"), false, [&](bool value) {
+        chip->setEnabled(false);
         calls.push_back(value);
-    };
-    chip->setOnSelected(handler);
+    });
     EXPECT_TRUE(chip->isEnabled());
     test::showAt(&window, 200, 60);
     QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
     EXPECT_EQ(calls, std::vector<bool>{true});
-    EXPECT_FALSE(chip->isEnabled()) << "handed no handler";
+    EXPECT_FALSE(chip->isEnabled());
+    QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
+    EXPECT_EQ(calls, std::vector<bool>{true}) << "a disabled toggle ignores taps";
 }
 
 TEST(BuildToggle, PaintsTheSelectedFill) {

@@ -28,9 +28,8 @@ struct Kind {
 const Kind kKinds[] = {
     {"Chip",
      [](QWidget *window) {
-         auto *chip = new Chip(QStringLiteral("大文字"), window);
-         chip->setOnSelected([](bool) {});
-         return chip;
+         return new Chip(
+             QStringLiteral("大文字"), [](bool) {}, window);
      }},
     {"MaterialButton",
      [](QWidget *window) {
