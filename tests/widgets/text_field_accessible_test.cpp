@@ -306,5 +306,28 @@ TEST(TextFieldAccessible, PlacesEveryCharacterWhereTheFieldDrawsIt) {
     }
 }
 
+// The filter of text events is one link of QAccessible's chain of update handlers: a handler installed after
+// it stays installed, however many events pass through both. (QAccessible calls no handler while no
+// assistive technology is there, as here offscreen: the test calls the chain's head itself.)
+QAccessible::UpdateHandler filterOfTextEvents = nullptr;
+
+void passOnToTheFilter(QAccessibleEvent *event) {
+    filterOfTextEvents(event);
+}
+
+TEST(TextEventFilter, KeepsAHandlerInstalledAfterIt) {
+    installAccessibleInterfaces();
+    QLineEdit edit(QStringLiteral("ab"));
+    filterOfTextEvents = QAccessible::installUpdateHandler(passOnToTheFilter);
+    ASSERT_NE(filterOfTextEvents, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        QAccessibleTextCursorEvent event(&edit, 1);
+        passOnToTheFilter(&event);
+        QAccessibleEvent focus(&edit, QAccessible::Focus);
+        passOnToTheFilter(&focus);
+    }
+    EXPECT_EQ(QAccessible::installUpdateHandler(filterOfTextEvents), passOnToTheFilter);
+}
+
 } // namespace
 } // namespace quillmint
