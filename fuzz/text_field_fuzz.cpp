@@ -118,8 +118,8 @@ private:
 // An offset as a client may send it: mostly near the text or one Qt gives a meaning, else any 32 bits.
 int decodeOffset(Input &input, int length) {
     const std::uint8_t kind = input.byte();
-    const std::array<int, 12> special = {-1,      -2,           -3,      0,           length,      length + 1,
-                                         INT_MIN, INT_MIN + 1, INT_MAX, INT_MAX - 16, INT_MAX / 2, -length};
+    const std::array<int, 12> special = {
+        -1, -2, -3, 0, length, length + 1, INT_MIN, INT_MIN + 1, INT_MAX, INT_MAX - 16, INT_MAX / 2, -length};
     if (kind < 128)
         return kind % (length + 2);
     if (kind < 224)
@@ -200,7 +200,7 @@ void request(Input &input, QLineEdit *field) {
     CHECK(accessible && accessible->textInterface());
     QAccessibleTextInterface *text = accessible->textInterface();
     QAccessibleEditableTextInterface *editable = accessible->editableTextInterface();
-    CHECK((editable == nullptr) == field->isReadOnly());
+    CHECK(editable != nullptr);
     const int length = text->characterCount();
     const int a = decodeOffset(input, length);
     const int b = decodeOffset(input, length);

@@ -130,9 +130,11 @@ bool TextFieldAccessible::inText(qsizetype offset) const {
 void *TextFieldAccessible::interface_cast(QAccessible::InterfaceType type) {
     if (type == QAccessible::TextInterface)
         return static_cast<QAccessibleTextInterface *>(this);
-    // Qt's AT-SPI bridge lists the editable-text interface by this answer, and a client that finds it
-    // missing knows the field takes no edit; the bridge itself answers every edit call as done.
-    if (type == QAccessible::EditableTextInterface && !lineEdit()->isReadOnly())
+    // Offered by a read-only field too, which refuses every edit: Qt's AT-SPI bridge takes an edit call for a
+    // field without this interface anyway, makes the edited text itself (padding it out to any offset, up
+    // to gigabytes) and sets it as the value text. A client learns that the field takes no edit from its
+    // state (read-only, not editable): the bridge answers every edit call as done.
+    if (type == QAccessible::EditableTextInterface)
         return static_cast<QAccessibleEditableTextInterface *>(this);
     return QAccessibleWidget::interface_cast(type);
 }
@@ -156,7 +158,6 @@ void TextFieldAccessible::setText(QAccessible::Text type, const QString &text) {
         QAccessibleWidget::setText(type, text);
         return;
     }
-    // Where the editable-text interface is not offered, Qt's bridge edits through the value text.
     replaceRange(0, characterCount(), text);
 }
 

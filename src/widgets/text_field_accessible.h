@@ -16,8 +16,8 @@ namespace quillmint {
 //   no arithmetic on it can overflow; a query answers for the part of its range inside the text, and a
 //   request that would change the caret, the selection or the text is refused, changing nothing, when an
 //   offset lies outside [0, length];
-// - a read-only field offers no editable-text interface, and neither a read-only nor a disabled field takes
-//   an edit by any route (setting the value text included): its text never changes through this interface;
+// - neither a read-only nor a disabled field takes an edit by any route (setting the value text included):
+//   its text never changes through this interface; a read-only field says so by its state;
 // - an edit that applies goes through the field's own editing (select, then insert or delete), as typing
 //   does, so that undo, textEdited and what the owner does with the replaced text hold for it;
 // - the text is one attribute run; word, sentence and character queries end on every offset, and line

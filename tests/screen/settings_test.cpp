@@ -513,23 +513,15 @@ struct ExcludesChange {
     std::function<void(QLineEdit *)> apply;
 };
 
-// An edit of [start, end) as Qt's AT-SPI bridge makes it: through the field's editable-text interface where
-// the field offers one, else by setting the whole value text.
-void bridgeEdit(QLineEdit *e, int start, int end, const QString &text) {
-    QAccessibleInterface *field = accessibleOf(e);
-    if (QAccessibleEditableTextInterface *editable = field->editableTextInterface()) {
-        editable->replaceText(start, end, text);
-        return;
-    }
-    field->setText(QAccessible::Value, field->text(QAccessible::Value).replace(start, end - start, text));
-}
-
 // The edits that screen readers, on-screen keyboards and voice control make through a field's accessible
 // interface.
 const ExcludesChange kAccessibleEdits[] = {
-    {"assistive replaceText", [](QLineEdit *e) { bridgeEdit(e, 0, 2, QStringLiteral("xy")); }},
-    {"assistive insertText", [](QLineEdit *e) { bridgeEdit(e, 1, 1, QStringLiteral("#")); }},
-    {"assistive deleteText", [](QLineEdit *e) { bridgeEdit(e, 0, 3, QString()); }},
+    {"assistive replaceText",
+     [](QLineEdit *e) { accessibleOf(e)->editableTextInterface()->replaceText(0, 2, QStringLiteral("xy")); }},
+    {"assistive insertText",
+     [](QLineEdit *e) { accessibleOf(e)->editableTextInterface()->insertText(1, QStringLiteral("#")); }},
+    {"assistive deleteText",
+     [](QLineEdit *e) { accessibleOf(e)->editableTextInterface()->deleteText(0, 3); }},
     {"assistive value",
      [](QLineEdit *e) { accessibleOf(e)->setText(QAccessible::Value, QStringLiteral("abc")); }},
 };
@@ -586,8 +578,6 @@ TEST_F(SettingsTest, EveryChangeOfTheExclusionTextRegeneratesOnce) {
 // Qt lets assistive technology set the text of a read-only or disabled line edit; neither field may take it.
 TEST_F(SettingsTest, AssistiveTechnologyCannotEditTheReadOnlyOrDisabledField) {
     ASSERT_FALSE(excludesEdit()->isEnabled()) << "the exclusion field is disabled under the standard preset";
-    EXPECT_EQ(accessibleOf(passwordEdit())->editableTextInterface(), nullptr)
-        << "the read-only field offers no editing";
     for (QLineEdit *field : {passwordEdit(), excludesEdit()}) {
         for (const ExcludesChange &change : kAccessibleEdits) {
             SCOPED_TRACE(field->objectName().toStdString() + " " + change.name);

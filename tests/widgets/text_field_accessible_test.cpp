@@ -203,7 +203,7 @@ TEST(TextFieldAccessible, MovesTheCaretAndTheSelectionOnlyWithinTheText) {
 }
 
 // An edit that applies is one change made as typing makes it (one textEdited, undoable); one that cannot
-// apply changes nothing. A read-only field offers no editing at all.
+// apply changes nothing.
 TEST(TextFieldAccessible, EditsAsTypingDoesAndOnlyWhereTheFieldTakesThem) {
     installAccessibleInterfaces();
     enum class Field { editable, readOnly, disabled };
@@ -234,6 +234,10 @@ TEST(TextFieldAccessible, EditsAsTypingDoesAndOnlyWhereTheFieldTakesThem) {
         {"replace the 32-bit range", Field::editable,
          [](auto *a) { a->editableTextInterface()->replaceText(INT_MIN, INT_MAX, QStringLiteral("x")); },
          nullptr},
+        {"read-only delete", Field::readOnly, [](auto *a) { a->editableTextInterface()->deleteText(0, 4); },
+         nullptr},
+        {"read-only insert near the top", Field::readOnly,
+         [](auto *a) { a->editableTextInterface()->insertText(kNearIntMax, QStringLiteral("x")); }, nullptr},
         {"read-only value", Field::readOnly,
          [](auto *a) { a->setText(QAccessible::Value, QStringLiteral("v")); }, nullptr},
         {"disabled delete", Field::disabled, [](auto *a) { a->editableTextInterface()->deleteText(0, 4); },
@@ -249,7 +253,8 @@ TEST(TextFieldAccessible, EditsAsTypingDoesAndOnlyWhereTheFieldTakesThem) {
         edit.setEnabled(c.field != Field::disabled);
         QSignalSpy edited(&edit, &QLineEdit::textEdited);
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&edit);
-        EXPECT_EQ(accessible->editableTextInterface() == nullptr, c.field == Field::readOnly) << c.name;
+        ASSERT_NE(accessible->editableTextInterface(), nullptr) << c.name;
+        EXPECT_EQ(accessible->state().editable, c.field != Field::readOnly) << c.name;
 
         c.request(accessible);
         if (!c.expected) {
