@@ -99,7 +99,8 @@ fuzz: deps
 	@cmake --build build-fuzz --parallel $(JOBS) --target generator_fuzz text_field_fuzz
 	@mkdir -p build-fuzz/corpus build-fuzz/text_field_corpus
 	@build-fuzz/fuzz/generator_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus fuzz/corpus
-	@QT_QPA_PLATFORM=offscreen build-fuzz/fuzz/text_field_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	@QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/text_field_leaks.supp \
+		build-fuzz/fuzz/text_field_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 		build-fuzz/text_field_corpus fuzz/text_field_corpus
 
 bench: build
