@@ -99,8 +99,10 @@ fuzz: deps
 	@cmake --build build-fuzz --parallel $(JOBS) --target generator_fuzz text_field_fuzz
 	@mkdir -p build-fuzz/corpus build-fuzz/text_field_corpus
 	@build-fuzz/fuzz/generator_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus fuzz/corpus
+	@# The window's allocations make libFuzzer check for leaks after nearly every input, stopping the process
+	@# each time: checked once, at the end, instead.
 	@QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/text_field_leaks.supp \
-		build-fuzz/fuzz/text_field_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+		build-fuzz/fuzz/text_field_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -detect_leaks=0 \
 		build-fuzz/text_field_corpus fuzz/text_field_corpus
 
 bench: build
