@@ -42,8 +42,8 @@ QChar displayedAs(QChar c) {
     return c;
 }
 
-// Qt's caret rectangle (Qt::ImCursorRectangle) starts this far left of the caret's x: QWidgetLineControl
-// pads it by 5 px for drawing, the same in every Qt 6.
+// Qt's caret rectangle (Qt::ImCursorRectangle) starts this far left of the caret's x, a margin for
+// drawing (QWidgetLineControl::rectForPos, from Qt 6.4 to the newest).
 constexpr int kCaretRectanglePadding = 5;
 
 // Where each character of `text` lies along its line, as a layout of the whole line places it, in one pass:
