@@ -85,8 +85,9 @@ check-compile: deps
 check-workflow:
 	@scripts/check-workflow
 
-# Coverage-guided fuzzing of the generator for FUZZ_SECONDS, starting from the stored corpus. It needs a clang
-# with libFuzzer: Debian's, or on macOS Homebrew's llvm (Apple's clang has none).
+# Coverage-guided fuzzing for FUZZ_SECONDS each, starting from the stored corpora: the generator, then the
+# accessible text interface of the window's two fields (offscreen). It needs a clang with libFuzzer: Debian's,
+# or on macOS Homebrew's llvm (Apple's clang has none).
 FUZZ_CXX ?= $(shell if [ "$$(uname -s)" = Darwin ]; then \
 	p=$$(brew --prefix llvm 2>/dev/null) && [ -x "$$p/bin/clang++" ] && echo "$$p/bin/clang++"; \
 	else echo clang++; fi)
@@ -94,10 +95,15 @@ fuzz: deps
 	@if [ -z "$(FUZZ_CXX)" ]; then \
 		echo "make fuzz needs a clang with libFuzzer: brew install llvm (Apple's clang has none)."; exit 1; fi
 	@CXX=$(FUZZ_CXX) cmake -S . -B build-fuzz $(call generator,build-fuzz) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-		-DQUILLMINT_FUZZ=ON -DQUILLMINT_SANITIZE=ON -DQUILLMINT_BUILD_APP=OFF -DQUILLMINT_BUILD_BENCH=OFF >/dev/null
-	@cmake --build build-fuzz --parallel $(JOBS) --target generator_fuzz
-	@mkdir -p build-fuzz/corpus
+		-DQUILLMINT_FUZZ=ON -DQUILLMINT_SANITIZE=ON -DQUILLMINT_BUILD_APP=ON -DQUILLMINT_BUILD_BENCH=OFF >/dev/null
+	@cmake --build build-fuzz --parallel $(JOBS) --target generator_fuzz text_field_fuzz
+	@mkdir -p build-fuzz/corpus build-fuzz/text_field_corpus
 	@build-fuzz/fuzz/generator_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus fuzz/corpus
+	@# The window's allocations make libFuzzer check for leaks after nearly every input, stopping the process
+	@# each time: checked once, at the end, instead.
+	@QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/text_field_leaks.supp \
+		build-fuzz/fuzz/text_field_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -detect_leaks=0 \
+		build-fuzz/text_field_corpus fuzz/text_field_corpus
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; done

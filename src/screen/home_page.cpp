@@ -243,7 +243,7 @@ QWidget *MyHomePage::_basicSettings() {
     _lengthLabel = new QLabel(lengthGroup);
     _lengthLabel->setObjectName(QStringLiteral("lengthLabel"));
     monospaceStyle().applyTo(_lengthLabel);
-    _lengthLabel->setAccessibleName(texts::passwordLength);
+    // Named by the length it shows, which the slider's name already introduces.
     // Asks for the whole group's width, so that the group is as wide as it may be.
     _lengthSlider =
         new StopSlider(kShortestLength, kLongestLength, kLengthDivisions, kLengthGroupMaxWidth, lengthGroup);

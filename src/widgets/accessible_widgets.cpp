@@ -126,20 +126,21 @@ QAccessibleInterface *createInterface(const QString &className, QObject *object)
 // and the selection it drops as the focus leaves, after the focus has gone. Orca takes the first for a silent
 // move of the focus (and then says nothing when the focus comes), speaks the second before the field itself
 // (so the text twice) and the third as "Text unselected".
+//
+// The filter is one link of QAccessible's chain of update handlers: it passes what it keeps to the handler
+// it replaced. At the end of the chain, though, the platform's bridge is no handler that can be called:
+// QAccessible hands an event to it only from updateAccessibility() with no handler installed (the bridge
+// itself is reached through Qt's private platform integration). So to pass an event on there, the filter
+// takes the whole chain out for that call and puts back exactly what it took: a handler installed after
+// this one stays in place, and events that the bridge raises while it handles this one reach it unfiltered
+// (none that this filter holds back: the bridge raises no caret or selection events).
 QAccessible::UpdateHandler previousUpdateHandler = nullptr;
 QPointer<QObject> reportedFocus;
 
-void passOnTextEventsOfTheFocus(QAccessibleEvent *event);
-
-void passOn(QAccessibleEvent *event) {
-    if (previousUpdateHandler) {
-        previousUpdateHandler(event);
-        return;
-    }
-    // Without a handler QAccessible passes the event to the platform's bridge.
-    QAccessible::installUpdateHandler(nullptr);
+void passToBridge(QAccessibleEvent *event) {
+    const QAccessible::UpdateHandler chain = QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(passOnTextEventsOfTheFocus);
+    QAccessible::installUpdateHandler(chain);
 }
 
 void passOnTextEventsOfTheFocus(QAccessibleEvent *event) {
@@ -153,7 +154,10 @@ void passOnTextEventsOfTheFocus(QAccessibleEvent *event) {
         if (field && (field != reportedFocus || !field->hasFocus()))
             return;
     }
-    passOn(event);
+    if (previousUpdateHandler)
+        previousUpdateHandler(event);
+    else
+        passToBridge(event);
 }
 
 } // namespace

@@ -15,12 +15,8 @@ bool wholeText(QAccessible::TextBoundaryType boundary) {
 
 // Every offset where an item starts or ends, 0 and the length included, in increasing order. Walks the
 // finder forward only, and stops at its end, so that it ends on any text.
-std::vector<int> itemEdges(const QString &text, QAccessible::TextBoundaryType boundary) {
-    std::vector<int> edges{0};
-    if (wholeText(boundary)) {
-        edges.push_back(static_cast<int>(text.size()));
-        return edges;
-    }
+std::vector<qsizetype> itemEdges(const QString &text, QAccessible::TextBoundaryType boundary) {
+    std::vector<qsizetype> edges{0};
     const auto type = boundary == QAccessible::CharBoundary   ? QTextBoundaryFinder::Grapheme
                       : boundary == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
                                                               : QTextBoundaryFinder::Sentence;
@@ -28,46 +24,48 @@ std::vector<int> itemEdges(const QString &text, QAccessible::TextBoundaryType bo
     for (qsizetype position = finder.toNextBoundary(); position > 0 && position < text.size();
          position = finder.toNextBoundary()) {
         if (finder.boundaryReasons() & (QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem))
-            edges.push_back(static_cast<int>(position));
+            edges.push_back(position);
     }
-    edges.push_back(static_cast<int>(text.size()));
+    edges.push_back(text.size());
     return edges;
 }
 
-bool outside(const QString &text, int offset) {
+bool outside(const QString &text, qsizetype offset) {
     return text.isEmpty() || offset < 0 || offset > text.size();
 }
 
 } // namespace
 
-TextRange textRangeAt(const QString &text, int offset, QAccessible::TextBoundaryType boundary) {
+TextRange textRangeAt(const QString &text, qsizetype offset, QAccessible::TextBoundaryType boundary) {
     if (outside(text, offset))
         return {};
+    if (wholeText(boundary))
+        return {0, text.size()};
     if (offset == text.size())
         return {offset, offset};
-    const std::vector<int> edges = itemEdges(text, boundary);
+    const std::vector<qsizetype> edges = itemEdges(text, boundary);
     // The last edge at or before the offset, and the one after it.
     const auto next = std::upper_bound(edges.begin(), edges.end(), offset);
     return {*std::prev(next), *next};
 }
 
-TextRange textRangeBefore(const QString &text, int offset, QAccessible::TextBoundaryType boundary) {
-    if (outside(text, offset))
+TextRange textRangeBefore(const QString &text, qsizetype offset, QAccessible::TextBoundaryType boundary) {
+    if (outside(text, offset) || wholeText(boundary))
         return {};
     if (offset == 0)
         return {0, 0};
-    const std::vector<int> edges = itemEdges(text, boundary);
+    const std::vector<qsizetype> edges = itemEdges(text, boundary);
     // The last edge at or before the offset ends the item; the edge before that starts it.
     const auto end = std::prev(std::upper_bound(edges.begin(), edges.end(), offset));
     return {end == edges.begin() ? 0 : *std::prev(end), *end};
 }
 
-TextRange textRangeAfter(const QString &text, int offset, QAccessible::TextBoundaryType boundary) {
-    if (outside(text, offset))
+TextRange textRangeAfter(const QString &text, qsizetype offset, QAccessible::TextBoundaryType boundary) {
+    if (outside(text, offset) || wholeText(boundary))
         return {};
     if (offset == text.size())
         return {offset, offset};
-    const std::vector<int> edges = itemEdges(text, boundary);
+    const std::vector<qsizetype> edges = itemEdges(text, boundary);
     // The first edge after the offset starts the item; the edge after that ends it.
     const auto start = std::upper_bound(edges.begin(), edges.end(), offset);
     const auto end = std::next(start) == edges.end() ? start : std::next(start);

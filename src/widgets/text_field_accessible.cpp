@@ -2,15 +2,110 @@
 
 #include "widgets/text_boundaries.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QLineEdit>
-#include <QStyle>
-#include <QStyleOptionFrame>
+#include <QTextBoundaryFinder>
+#include <QTextOption>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace quillmint {
 
+// The horizontal place of every offset of the shown text, in the field's coordinates, and the band the
+// line takes. Valid while the request that built it is answered (see extents()).
+struct TextFieldAccessible::Extents {
+    // What they were built for: a synchronous change of the text, the caret or the size since then
+    // makes them stale.
+    const QChar *text = nullptr;
+    qsizetype length = 0;
+    int cursor = 0;
+    QSize size;
+    // left[i] and right[i]: the edges of the character (grapheme cluster) that holds offset i.
+    std::vector<qreal> left;
+    std::vector<qreal> right;
+    int top = 0;
+    int height = 0;
+};
+
+namespace {
+
+// How QLineEdit draws a character it cannot show: control characters but the tab, and line and paragraph
+// separators, as spaces.
+QChar displayedAs(QChar c) {
+    if ((c.unicode() < 0x20 && c != QLatin1Char('\t')) || c == QChar::LineSeparator ||
+        c == QChar::ParagraphSeparator)
+        return QLatin1Char(' ');
+    return c;
+}
+
+// Qt's caret rectangle (Qt::ImCursorRectangle) starts this far left of the caret's x, a margin for
+// drawing (QWidgetLineControl::rectForPos, from Qt 6.4 to the newest).
+constexpr int kCaretRectanglePadding = 5;
+
+// Where each character of `text` lies along its line, as a layout of the whole line places it, in one pass:
+// left[i] and right[i] are the edges of the grapheme cluster holding offset i, left[length] the end of the
+// text. A cluster advances by its width beside the next one (the two together, less the next alone), so
+// that the kerning of each pair counts as in the layout; each distinct cluster and pair is measured once.
+// A tab advances to the next tab stop.
+void placeClusters(const QString &text, const QFont &font, std::vector<qreal> &left,
+                   std::vector<qreal> &right) {
+    std::vector<qsizetype> edges{0};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype edge = finder.toNextBoundary(); edge > 0; edge = finder.toNextBoundary())
+        edges.push_back(edge);
+    if (edges.back() != text.size())
+        edges.push_back(text.size());
+
+    const QFontMetricsF metrics(font);
+    const qreal tabStop = QTextOption().tabStopDistance();
+    QHash<QString, qreal> widths;
+    const auto width = [&](const QString &piece) {
+        auto found = widths.find(piece);
+        if (found == widths.end())
+            found = widths.insert(piece, metrics.horizontalAdvance(piece));
+        return *found;
+    };
+    const auto cluster = [&](std::size_t k) {
+        QString piece = text.mid(edges[k], edges[k + 1] - edges[k]);
+        std::transform(piece.begin(), piece.end(), piece.begin(), displayedAs);
+        return piece;
+    };
+    const QString tab = QStringLiteral("\t");
+
+    qreal x = 0;
+    QString current = edges.size() > 1 ? cluster(0) : QString();
+    for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
+        const QString next = k + 2 < edges.size() ? cluster(k + 1) : QString();
+        qreal end;
+        if (current == tab)
+            end = (std::floor(x / tabStop) + 1) * tabStop;
+        else if (next.isEmpty() || next == tab)
+            end = x + width(current);
+        else
+            end = x + width(current + next) - width(next);
+        for (qsizetype i = edges[k]; i < edges[k + 1]; ++i) {
+            left[static_cast<std::size_t>(i)] = x;
+            right[static_cast<std::size_t>(i)] = end;
+        }
+        x = end;
+        current = next;
+    }
+    left.back() = right.back() = x;
+    // The pieces are pieces of the shown text, which may be a password: cleared before they are freed.
+    for (auto it = widths.begin(); it != widths.end(); ++it)
+        const_cast<QString &>(it.key()).fill(QChar());
+}
+
+} // namespace
+
 TextFieldAccessible::TextFieldAccessible(QLineEdit *edit)
     : QAccessibleWidget(edit, QAccessible::EditableText) {}
+
+TextFieldAccessible::~TextFieldAccessible() = default;
 
 QLineEdit *TextFieldAccessible::lineEdit() const {
     return static_cast<QLineEdit *>(widget());
@@ -20,7 +115,7 @@ QString TextFieldAccessible::shownText() const {
     return lineEdit()->echoMode() == QLineEdit::Normal ? lineEdit()->text() : QString();
 }
 
-int TextFieldAccessible::realOffset(int offset) const {
+qsizetype TextFieldAccessible::realOffset(int offset) const {
     if (offset == -1)
         return characterCount();
     if (offset == -2)
@@ -28,9 +123,17 @@ int TextFieldAccessible::realOffset(int offset) const {
     return offset;
 }
 
+bool TextFieldAccessible::inText(qsizetype offset) const {
+    return offset >= 0 && offset <= characterCount();
+}
+
 void *TextFieldAccessible::interface_cast(QAccessible::InterfaceType type) {
     if (type == QAccessible::TextInterface)
         return static_cast<QAccessibleTextInterface *>(this);
+    // Offered by a read-only field too, which refuses every edit: Qt's AT-SPI bridge takes an edit call for a
+    // field without this interface anyway, makes the edited text itself (padding it out to any offset, up
+    // to gigabytes) and sets it as the value text. A client learns that the field takes no edit from its
+    // state (read-only, not editable): the bridge answers every edit call as done.
     if (type == QAccessible::EditableTextInterface)
         return static_cast<QAccessibleEditableTextInterface *>(this);
     return QAccessibleWidget::interface_cast(type);
@@ -55,7 +158,7 @@ void TextFieldAccessible::setText(QAccessible::Text type, const QString &text) {
         QAccessibleWidget::setText(type, text);
         return;
     }
-    lineEdit()->setText(text);
+    replaceRange(0, characterCount(), text);
 }
 
 QAccessible::State TextFieldAccessible::state() const {
@@ -72,14 +175,14 @@ QAccessible::State TextFieldAccessible::state() const {
 
 void TextFieldAccessible::selection(int selectionIndex, int *startOffset, int *endOffset) const {
     *startOffset = *endOffset = 0;
-    if (selectionIndex != 0 || !lineEdit()->hasSelectedText())
+    if (selectionIndex != 0 || !lineEdit()->hasSelectedText() || characterCount() == 0)
         return;
     *startOffset = lineEdit()->selectionStart();
     *endOffset = lineEdit()->selectionEnd();
 }
 
 int TextFieldAccessible::selectionCount() const {
-    return lineEdit()->hasSelectedText() ? 1 : 0;
+    return lineEdit()->hasSelectedText() && characterCount() > 0 ? 1 : 0;
 }
 
 void TextFieldAccessible::addSelection(int startOffset, int endOffset) {
@@ -92,23 +195,31 @@ void TextFieldAccessible::removeSelection(int selectionIndex) {
 }
 
 void TextFieldAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
-    if (selectionIndex != 0)
+    const qsizetype start = realOffset(startOffset);
+    const qsizetype end = realOffset(endOffset);
+    if (selectionIndex != 0 || !inText(start) || !inText(end))
         return;
-    lineEdit()->setSelection(startOffset, endOffset - startOffset);
+    // Both lie in [0, length], and a line edit's length fits an int.
+    lineEdit()->setSelection(static_cast<int>(start), static_cast<int>(end - start));
 }
 
 int TextFieldAccessible::cursorPosition() const {
-    return lineEdit()->cursorPosition();
+    return std::min(lineEdit()->cursorPosition(), characterCount());
 }
 
 void TextFieldAccessible::setCursorPosition(int position) {
-    lineEdit()->setCursorPosition(position);
+    const qsizetype real = realOffset(position);
+    if (inText(real))
+        lineEdit()->setCursorPosition(static_cast<int>(real));
 }
 
 QString TextFieldAccessible::text(int startOffset, int endOffset) const {
-    if (startOffset > endOffset)
+    const QString text = shownText();
+    const qsizetype start = std::clamp<qsizetype>(realOffset(startOffset), 0, text.size());
+    const qsizetype end = std::clamp<qsizetype>(realOffset(endOffset), 0, text.size());
+    if (start >= end)
         return {};
-    return shownText().mid(startOffset, endOffset - startOffset);
+    return text.mid(start, end - start);
 }
 
 int TextFieldAccessible::characterCount() const {
@@ -118,8 +229,9 @@ int TextFieldAccessible::characterCount() const {
 namespace {
 
 QString textIn(const QString &text, TextRange range, int *startOffset, int *endOffset) {
-    *startOffset = range.start;
-    *endOffset = range.end;
+    // A range lies in the text, whose length fits an int.
+    *startOffset = static_cast<int>(range.start);
+    *endOffset = static_cast<int>(range.end);
     return range.start < 0 ? QString() : text.mid(range.start, range.end - range.start);
 }
 
@@ -145,56 +257,108 @@ QString TextFieldAccessible::textAtOffset(int offset, QAccessible::TextBoundaryT
 
 QString TextFieldAccessible::attributes(int offset, int *startOffset, int *endOffset) const {
     // The field draws its whole text in one font and colour: one run, whatever the offset.
-    const int length = characterCount();
-    if (offset < 0 || offset > length) {
+    if (!inText(realOffset(offset))) {
         *startOffset = *endOffset = -1;
         return {};
     }
     *startOffset = 0;
-    *endOffset = length;
+    *endOffset = characterCount();
     return {};
 }
 
-QRect TextFieldAccessible::characterRect(int offset) const {
-    // Where the field lays out its text, as QLineEdit does; the text is left-aligned and, in a field wide
-    // enough for it, unscrolled.
+const TextFieldAccessible::Extents &TextFieldAccessible::extents() const {
     QLineEdit *edit = lineEdit();
     const QString text = shownText();
-    if (offset < 0 || offset >= text.size())
+    const int cursor = cursorPosition();
+    if (_extents && _extents->text == text.constData() && _extents->length == text.size() &&
+        _extents->cursor == cursor && _extents->size == edit->size())
+        return *_extents;
+
+    auto built = std::make_shared<Extents>();
+    built->text = text.constData();
+    built->length = text.size();
+    built->cursor = cursor;
+    built->size = edit->size();
+    built->left.resize(static_cast<std::size_t>(text.size()) + 1);
+    built->right.resize(static_cast<std::size_t>(text.size()) + 1);
+
+    placeClusters(text, edit->font(), built->left, built->right);
+
+    // The field scrolls its text sideways to keep the caret in view; its caret rectangle tells where the
+    // caret is drawn, and so by how much the whole line is shifted.
+    const QRect caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const qreal shift =
+        caret.x() + kCaretRectanglePadding - std::round(built->left[static_cast<std::size_t>(cursor)]);
+    for (std::size_t i = 0; i < built->left.size(); ++i) {
+        built->left[i] += shift;
+        built->right[i] += shift;
+    }
+    built->top = caret.y();
+    built->height = caret.height() - 1; // the caret rectangle is a pixel taller than the line
+
+    // The field may scroll at its next repaint, which happens only once the event loop runs again: until
+    // then, the many characterRect() calls of one range request share these extents.
+    _extents = built;
+    QTimer::singleShot(0, edit, [this] { _extents.reset(); });
+    return *_extents;
+}
+
+QRect TextFieldAccessible::characterRect(int offset) const {
+    const qsizetype real = realOffset(offset);
+    if (real < 0 || real >= characterCount())
         return {};
-    QStyleOptionFrame option;
-    option.initFrom(edit);
-    option.lineWidth =
-        edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
-    QRect area = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
-    area = area.marginsRemoved(edit->textMargins());
-    const QFontMetrics metrics(edit->font());
-    const int x = area.x() + metrics.horizontalAdvance(text.left(offset));
-    const QRect local(x, area.y() + (area.height() - metrics.height()) / 2,
-                      metrics.horizontalAdvance(text.mid(offset, 1)), metrics.height());
-    return QRect(edit->mapToGlobal(local.topLeft()), local.size());
+    const Extents &place = extents();
+    const auto i = static_cast<std::size_t>(real);
+    const int left = static_cast<int>(std::round(place.left[i]));
+    const int right = static_cast<int>(std::round(place.right[i]));
+    const QRect local(left, place.top, right - left, place.height);
+    return QRect(lineEdit()->mapToGlobal(local.topLeft()), local.size());
 }
 
 int TextFieldAccessible::offsetAtPoint(const QPoint &point) const {
+    if (characterCount() == 0)
+        return -1;
     return lineEdit()->cursorPositionAt(lineEdit()->mapFromGlobal(point));
 }
 
 void TextFieldAccessible::scrollToSubstring(int startIndex, int endIndex) {
-    lineEdit()->setCursorPosition(endIndex);
-    lineEdit()->setCursorPosition(startIndex);
+    const qsizetype start = realOffset(startIndex);
+    const qsizetype end = realOffset(endIndex);
+    if (!inText(start) || !inText(end))
+        return;
+    lineEdit()->setCursorPosition(static_cast<int>(end));
+    lineEdit()->setCursorPosition(static_cast<int>(start));
+}
+
+bool TextFieldAccessible::replaceRange(qsizetype start, qsizetype end, const QString &text) {
+    QLineEdit *edit = lineEdit();
+    if (edit->isReadOnly() || !edit->isEnabled() || edit->echoMode() != QLineEdit::Normal)
+        return false;
+    if (!inText(start) || !inText(end) || start > end || (start == end && text.isEmpty()))
+        return false;
+    // The range lies in the text, whose length fits an int.
+    edit->setSelection(static_cast<int>(start), static_cast<int>(end - start));
+    if (start == end)
+        edit->setCursorPosition(static_cast<int>(start));
+    // As a typed key or a paste would: one undoable change, with textEdited and textChanged.
+    if (text.isEmpty())
+        edit->del();
+    else
+        edit->insert(text);
+    return true;
 }
 
 void TextFieldAccessible::deleteText(int startOffset, int endOffset) {
-    lineEdit()->setText(lineEdit()->text().remove(startOffset, endOffset - startOffset));
+    replaceRange(realOffset(startOffset), realOffset(endOffset), {});
 }
 
 void TextFieldAccessible::insertText(int offset, const QString &text) {
-    lineEdit()->setText(lineEdit()->text().insert(offset, text));
-    lineEdit()->setCursorPosition(offset + static_cast<int>(text.size()));
+    const qsizetype at = realOffset(offset);
+    replaceRange(at, at, text);
 }
 
 void TextFieldAccessible::replaceText(int startOffset, int endOffset, const QString &text) {
-    lineEdit()->setText(lineEdit()->text().replace(startOffset, endOffset - startOffset, text));
+    replaceRange(realOffset(startOffset), realOffset(endOffset), text);
 }
 
 } // namespace quillmint

@@ -286,6 +286,24 @@ def setting_the_exclusions_regenerates(reader):
     expect(not set(available) & set(excluded), f"the table still names excluded characters: {available!r}")
 
 
+def the_password_field_takes_no_edit(reader):
+    """The read-only password field is not editable, and edit calls made anyway leave it as it was at once.
+
+    Qt's bridge answers every edit call as done, even where nothing changed, so the field's state is what
+    tells a client that the field takes no edit. An edit at an offset near 2^31 is answered at once."""
+    field = reader.password_field()
+    expect(Atspi.StateType.EDITABLE not in states(field), f"the password field is editable: {describe(field)}")
+    before = reader.password()
+    Atspi.EditableText.delete_text(field, 0, 4)
+    Atspi.EditableText.insert_text(field, 2**31 - 17, "x", 1)
+    Atspi.EditableText.set_text_contents(field, "パスワード")
+    expect(reader.password() == before, f"an edit call changed the password: {reader.password()!r}")
+    expect(
+        Atspi.Text.get_text(field, -(2**31), 2**31 - 1) == before,
+        "the text of the whole 32-bit range is not the password",
+    )
+
+
 def every_named_node_is_read(reader):
     """Every node with a name has a role that screen readers present."""
     wait_for("the notification to close", lambda: reader.notification() is None)
@@ -298,6 +316,7 @@ CHECKS = [
     copying_raises_a_notification,
     toggling_a_chip_changes_its_state,
     setting_the_length_regenerates,
+    the_password_field_takes_no_edit,
     setting_the_exclusions_regenerates,
     every_named_node_is_read,
 ]

@@ -270,7 +270,7 @@ TEST_F(AccessibilityTest, EveryControlHasAName) {
         {"generateButton", "生成", QAccessible::Button},
         {"entropyLabel", "エントロピー: 46.1 ビット", QAccessible::StaticText},
         {"charList", "文字一覧", QAccessible::Graphic},
-        {"lengthLabel", "パスワードの長さ", QAccessible::StaticText},
+        {"lengthLabel", " 8", QAccessible::StaticText},
         {"lengthSlider", "パスワードの長さ", QAccessible::Slider},
         {"std64Toggle", "標準64文字", QAccessible::RadioButton},
         {"ext88Toggle", "拡張88文字", QAccessible::RadioButton},
@@ -301,7 +301,8 @@ TEST_F(AccessibilityTest, EveryControlHasAName) {
 TEST_F(AccessibilityTest, TheLengthIsTheSlidersValueInCharactersAndNotInItsName) {
     press("lengthSlider", Qt::Key_Right);
     EXPECT_EQ(accessible("lengthSlider")->text(QAccessible::Name), QStringLiteral("パスワードの長さ"));
-    EXPECT_EQ(accessible("lengthLabel")->text(QAccessible::Name), QStringLiteral("パスワードの長さ"));
+    EXPECT_EQ(accessible("lengthLabel")->text(QAccessible::Name).trimmed(), QStringLiteral("10"))
+        << "the label beside the slider reads as the length it shows";
     EXPECT_EQ(accessible("lengthSlider")->text(QAccessible::Value), QStringLiteral("10"));
 
     QAccessibleValueInterface *value = accessible("lengthSlider")->valueInterface();

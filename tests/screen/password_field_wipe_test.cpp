@@ -4,8 +4,8 @@
 // copy of the block that held the field's text is searched for the password it showed. The replacement holds
 // for the whole program, so this suite has its own executable. It hands each block on to the C library's
 // own __libc_free (glibc: Linux only); looking the next free() up with dlsym would call free() itself on
-// newer C libraries, while our replacement is still being set up. Under AddressSanitizer, which replaces free() itself, the
-// sanitizer's free hook takes the copies instead.
+// newer C libraries, while our replacement is still being set up. Under AddressSanitizer, which replaces
+// free() itself, the sanitizer's free hook takes the copies instead.
 //
 // Only the field's own text can be wiped: QLineEdit also lays out a display copy of it, out of reach,
 // which Qt frees unwiped.
@@ -17,6 +17,7 @@
 
 #include <malloc.h>
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -114,6 +115,42 @@ TEST_F(PasswordFieldWipe, TheReplacedPasswordIsWipedBeforeItIsFreed) {
             << "the field's replaced text was freed unwiped";
         EXPECT_EQ(test::blocksHolding(previous.latin1()), 0)
             << "freed blocks holding the replaced password in Latin-1";
+    }
+}
+
+// Assistive technology may ask to edit the field by any route Qt's AT-SPI bridge takes; the field takes
+// none of them, so its text is neither replaced nor freed, and no copy of it is freed on the way.
+TEST_F(PasswordFieldWipe, AnEditRequestOfAssistiveTechnologyFreesNoCopyOfThePassword) {
+    QAccessibleInterface *field = QAccessible::queryAccessibleInterface(passwordEdit());
+    ASSERT_NE(field, nullptr);
+    const struct {
+        const char *name;
+        std::function<void()> request;
+    } cases[] = {
+        {"set the value (the bridge's route where no editing is offered)",
+         [field] { field->setText(QAccessible::Value, QStringLiteral("パスワード")); }},
+        {"delete through the editable text, if offered",
+         [field] {
+             if (QAccessibleEditableTextInterface *editable = field->editableTextInterface())
+                 editable->deleteText(0, 4);
+         }},
+        {"replace through the editable text, if offered",
+         [field] {
+             if (QAccessibleEditableTextInterface *editable = field->editableTextInterface())
+                 editable->replaceText(0, -1, QStringLiteral("x"));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ShownText previous(*passwordEdit());
+        ASSERT_GE(previous.latin1().size(), 6u);
+        test::watchFrees(c.request);
+        ASSERT_FALSE(test::freedBlocksOverflowed());
+        EXPECT_TRUE(ShownText(*passwordEdit()) == previous) << "the field kept its password";
+        EXPECT_EQ(test::blocksHolding(previous.utf16(), 6, sizeof(QChar)), 0)
+            << "freed blocks holding the password";
+        EXPECT_EQ(test::blocksHolding(previous.latin1()), 0)
+            << "freed blocks holding the password in Latin-1";
     }
 }
 
