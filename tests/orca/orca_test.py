@@ -15,11 +15,11 @@ import time
 import traceback
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "atspi"))
+sys.path[:0] = [os.path.join(HERE, "..", "atspi"), os.path.join(HERE, "..", "support")]
 
-from orca_session import Session, missing_tools, stopped_on_sigterm  # noqa: E402
+from orca_session import Session, missing_tools  # noqa: E402
+from real_client_session import skip_or_fail, stopped_on_sigterm  # noqa: E402
 
-SKIPPED = 77
 TITLE = "Quillmint v4"
 PASSWORD = "パスワード"
 EXCLUDES = "除外する文字"
@@ -38,11 +38,6 @@ WORD_KEYS = ["ctrl+Right"] * 4 + ["ctrl+Left"] * 4 + ["End", "ctrl+Left", "Home"
 # How long the program may take to answer before it counts as hung. Only there so that a hang fails
 # instead of blocking the test.
 ANSWER_SECONDS = 20.0
-
-
-def real_clients_required():
-    return os.environ.get("CI", "") not in ("", "0", "false") or os.environ.get(
-        "QUILLMINT_REQUIRE_REAL_CLIENTS") == "1"
 
 
 class Failure(AssertionError):
@@ -352,9 +347,7 @@ def main():
         sys.exit(__doc__)
     missing = missing_tools()
     if missing:
-        verdict = "FAIL" if real_clients_required() else "SKIPPED"
-        print(f"{verdict}: the Orca test needs {', '.join(missing)}; scripts/install-deps installs them.")
-        return 1 if real_clients_required() else SKIPPED
+        return skip_or_fail("the Orca test", missing)
     with stopped_on_sigterm():
         try:
             return run(sys.argv[1])
