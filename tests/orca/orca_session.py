@@ -29,8 +29,10 @@ def missing_tools():
     return real_client_session.missing(TOOLS, atspi=True)
 
 
-# One line of Orca's debug output per spoken string: "SPEECH OUTPUT: 'text'" followed by the voice.
-_SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?:\s*voice=\S+)?\s*(?:\{.*\}|ACSS.*)?\s*$")
+# Orca's debug output starts each spoken string on a line of its own: "SPEECH OUTPUT: 'text'" followed by the
+# voice. A voice that names its family (Orca 50 and later give one to text spoken from an object, such as a
+# notification's message) is printed over several lines: only its first part is on the text's line.
+_SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?:\s*voice=\S+)?\s*(?:\{.*|ACSS.*)?$")
 
 
 class SpeechLog:
