@@ -140,12 +140,12 @@ class Listener:
     def text(self, name):
         return self.atspi.text_of(self.node(name, self.atspi.Atspi.Role.TEXT))
 
-    def strength(self):
-        """The strength bar's name: its level and bits."""
+    def strength_level(self):
+        """The level the strength bar's name gives ("パスワードの強度: 弱い、69.9 ビット": 弱い)."""
         Atspi = self.atspi.Atspi
         bar = self.atspi.find(self.window, Atspi.Role.PROGRESS_BAR)
         expect(bar is not None, "no strength bar in the window")
-        return bar.get_name()
+        return bar.get_name().removeprefix(STRENGTH + ": ").split("、")[0]
 
     def checked(self, name):
         return self.atspi.Atspi.StateType.CHECKED in self.atspi.states(self.node(name))
@@ -280,15 +280,15 @@ def reads_the_exclusions_word_by_word(listener, _):
 def hears_the_reset(listener, _):
     """"設定をリセットする" is confirmed in speech, once, and the strength level it brings back is spoken,
     once."""
-    # 12 characters: a level above that of the 8 the reset brings back.
+    # 20 characters: a level above that of the 8 the reset brings back, even of the symbols alone that the
+    # checks before leave.
     listener.tab_to("パスワードの長さ")
-    listener.press("Right", "Right", quiet=2.0)
-    before = listener.strength()
+    listener.press(*["Right"] * 6, quiet=2.0)
+    before = listener.strength_level()
     listener.tab_to("設定をリセットする")
     heard = listener.press("space", quiet=3.0)
-    after = listener.strength()
-    expect(after != before, f"the reset kept the strength {before!r}: nothing to hear of it")
-    level = after.removeprefix(STRENGTH + ": ").split("、")[0]
+    level = listener.strength_level()
+    expect(level != before, f"the reset kept the strength level {before!r}: nothing to hear of it")
     expect(times_heard(heard, RESET_DONE) == 1,
            f"the reset was confirmed {times_heard(heard, RESET_DONE)} times; Orca said {said(heard)}")
     expect(times_heard(heard, STRENGTH) == 1 and times_heard(heard, level) >= 1,
