@@ -69,6 +69,7 @@ test-on:
 # Info.plist is complete, and the sources with macOS branches compile, those branches on, against the
 # newest Qt headers (those of Debian unstable). Needs root for the unstable root.
 check-macos: deps
+	@if [ -z "$(SKIP_DEPS)" ]; then scripts/install-deps clang; fi
 	@scripts/check-macos
 
 # What the build never compiles on its own: every header of src/ alone, and the Windows-only sources with
@@ -89,6 +90,7 @@ FUZZ_CXX ?= $(shell if [ "$$(uname -s)" = Darwin ]; then \
 	p=$$(brew --prefix llvm 2>/dev/null) && [ -x "$$p/bin/clang++" ] && echo "$$p/bin/clang++"; \
 	else echo clang++; fi)
 fuzz: deps
+	@if [ -z "$(SKIP_DEPS)" ]; then scripts/install-deps clang; fi
 	@if [ -z "$(FUZZ_CXX)" ]; then \
 		echo "make fuzz needs a clang with libFuzzer: brew install llvm (Apple's clang has none)."; exit 1; fi
 	@CXX=$(FUZZ_CXX) cmake -S . -B build-fuzz $(call generator,build-fuzz) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
