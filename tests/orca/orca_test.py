@@ -57,6 +57,11 @@ def said(utterances):
     return " | ".join(repr(u) for u in utterances) or "nothing"
 
 
+def show_heard(what, utterances):
+    """Prints what Orca said for one of the program's messages: Orca versions say them differently."""
+    print(f"      {what}: Orca said {said(utterances)}")
+
+
 def words(utterances):
     return [word for utterance in utterances for word in utterance.split()]
 
@@ -180,6 +185,7 @@ def hears_the_copy_notification_once(listener, _):
     """"コピー" is confirmed by its notification, spoken exactly once."""
     listener.tab_to("コピー")
     heard = listener.press("space", quiet=3.0)
+    show_heard("copy", heard)
     expect(times_heard(heard, COPIED) == 1,
            f"the notification {COPIED!r} was spoken {times_heard(heard, COPIED)} times; Orca said {said(heard)}")
 
@@ -217,6 +223,7 @@ def hears_the_slider_by_name_and_value(listener, _):
     expect(times_heard(heard, STRENGTH) == 0, f"a step that kept the level spoke it; Orca said {said(heard)}")
     for key, level in (("Right", "弱い"), ("Left", "とても弱い"), ("Left", None)):
         heard = listener.press(key, quiet=2.0)
+        show_heard(f"{key} on the slider", heard)
         expected = 0 if level is None else 1
         expect(times_heard(heard, STRENGTH) == expected and (level is None or times_heard(heard, level) >= 1),
                f"after {key} the strength was spoken {times_heard(heard, STRENGTH)} times, not {expected}"
@@ -250,6 +257,8 @@ def hears_switches_and_the_failure_once(listener, _):
         expect(any("check box" in u and "not checked" not in u for u in heard),
                f"{name!r} is not heard as a checked check box; Orca said {said(heard)}")
         heard = listener.press("space", quiet=3.0 if name == CLASSES[-1] else None)
+        if name == CLASSES[-1]:
+            show_heard("the failure", heard)
         expect(any("not checked" in u for u in heard), f"turning {name!r} off was not spoken; Orca said {said(heard)}")
         expected = 1 if index == len(CLASSES) - 1 else 0
         expect(times_heard(heard, FAILED) == expected,
@@ -287,6 +296,7 @@ def hears_the_reset(listener, _):
     before = listener.strength_level()
     listener.tab_to("設定をリセットする")
     heard = listener.press("space", quiet=3.0)
+    show_heard("the reset", heard)
     level = listener.strength_level()
     expect(level != before, f"the reset kept the strength level {before!r}: nothing to hear of it")
     expect(times_heard(heard, RESET_DONE) == 1,
