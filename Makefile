@@ -59,18 +59,17 @@ test-sanitize: deps
 # The README's `make test` on a fresh clone inside a minimal root of another Debian release, built from
 # Debian's archive, kept in /var/cache/quillmint-roots and brought up to date before each run: SUITE=trixie
 # (GCC 14, Qt 6.8), SUITE=sid (the newest GCC and Qt). Needs root. When the archive cannot be reached it
-# says SKIPPED and passes, and under CI (CI set) fails.
-# The Orca test stays out of these roots for now: unstable's Orca 51 speaks our notifications as
-# "notification" without their message (Debian 12's Orca 43 speaks them whole, and Qt 6.11 gives them their
-# name over AT-SPI), a fault not yet understood; Debian 13's Orca has not been tried. The fcitx5 test runs.
+# says SKIPPED and passes, and under CI (CI set) fails. Every test runs there, the real clients included.
+# The benchmarks are not built there: nothing runs them, and bench/ is timed on this machine only.
 SUITE ?= trixie
 test-on:
-	@scripts/in-debian-root $(SUITE) "make test TEST_EXCLUDE=orca_test"
+	@scripts/in-debian-root $(SUITE) "make test CMAKE_FLAGS=-DQUILLMINT_BUILD_BENCH=OFF"
 
 # What can be checked of the macOS build without a Mac: the project generates for Darwin, the bundle's
 # Info.plist is complete, and the sources with macOS branches compile, those branches on, against the
 # newest Qt headers (those of Debian unstable). Needs root for the unstable root.
 check-macos: deps
+	@if [ -z "$(SKIP_DEPS)" ]; then scripts/install-deps clang; fi
 	@scripts/check-macos
 
 # What the build never compiles on its own: every header of src/ alone, and the Windows-only sources with
@@ -92,6 +91,7 @@ FUZZ_CXX ?= $(shell if [ "$$(uname -s)" = Darwin ]; then \
 	p=$$(brew --prefix llvm 2>/dev/null) && [ -x "$$p/bin/clang++" ] && echo "$$p/bin/clang++"; \
 	else echo clang++; fi)
 fuzz: deps
+	@if [ -z "$(SKIP_DEPS)" ]; then scripts/install-deps clang; fi
 	@if [ -z "$(FUZZ_CXX)" ]; then \
 		echo "make fuzz needs a clang with libFuzzer: brew install llvm (Apple's clang has none)."; exit 1; fi
 	@CXX=$(FUZZ_CXX) cmake -S . -B build-fuzz $(call generator,build-fuzz) -DCMAKE_BUILD_TYPE=RelWithDebInfo \

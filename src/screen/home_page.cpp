@@ -344,9 +344,10 @@ QWidget *MyHomePage::_reset() {
     MaterialButton *button = buildButton(
         section, "resetButton", Icon::close, texts::reset,
         [this] {
-            redrawStep([this] { _generator.reset(); });
-            // The screen shows the reset only by what it changes; a screen reader hears it said.
+            // The screen shows the reset only by what it changes; a screen reader hears it said, before
+            // the strength level that the reset may bring back.
             _announcer->announce(texts::resetDone);
+            redrawStep([this] { _generator.reset(); });
         },
         Meanings::danger);
     section->layout()->addWidget(button);

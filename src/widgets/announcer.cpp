@@ -14,11 +14,24 @@ Announcer::Announcer(QWidget *parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     hide();
-    _timer.setSingleShot(true);
-    connect(&_timer, &QTimer::timeout, this, &QWidget::hide);
+    // A zero interval fires once the event loop has handled what is pending: after the current pass.
+    _appear.setSingleShot(true);
+    _appear.setInterval(0);
+    connect(&_appear, &QTimer::timeout, this, &Announcer::appear);
+    _hide.setSingleShot(true);
+    _hide.setInterval(SnackBar::kDuration);
+    connect(&_hide, &QTimer::timeout, this, &QWidget::hide);
 }
 
 void Announcer::announce(const QString &message) {
+    if (!_pending.contains(message))
+        _pending.append(message);
+    _appear.start();
+}
+
+void Announcer::appear() {
+    const QString message = _pending.join(QLatin1Char(' '));
+    _pending.clear();
     // Each message appears anew, so that a repeated one is spoken again.
     hide();
     setAccessibleName(message);
@@ -28,7 +41,7 @@ void Announcer::announce(const QString &message) {
     QAccessibleAnnouncementEvent announcement(this, message);
     QAccessible::updateAccessibility(&announcement);
 #endif
-    _timer.start(SnackBar::kDuration);
+    _hide.start();
 }
 
 } // namespace quillmint

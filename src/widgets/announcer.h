@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -9,6 +10,10 @@ namespace quillmint {
 // settings were reset, whose only sign otherwise is that controls change. It is an invisible notification
 // that appears for a moment, which AT-SPI screen readers speak as it appears; on macOS an announcement
 // (Qt 6.8 and newer), which is what VoiceOver speaks.
+//
+// The messages of one pass of the event loop appear together, as one notification, in the order they
+// came: a screen reader reads a notification's name when it gets round to it, so a second message shown
+// in the same pass would replace the first before it was heard and then be heard twice.
 class Announcer : public QWidget {
     Q_OBJECT
 public:
@@ -17,7 +22,11 @@ public:
     void announce(const QString &message);
 
 private:
-    QTimer _timer;
+    void appear();
+
+    QStringList _pending;
+    QTimer _appear;
+    QTimer _hide;
 };
 
 } // namespace quillmint

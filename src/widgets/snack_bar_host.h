@@ -12,8 +12,8 @@ namespace quillmint {
 
 // Shows notification bars along the bottom edge of the widget it is attached to, one at a time: showing a
 // bar removes the one shown at once, so notifications never queue. A bar goes after the host's duration
-// (SnackBar::kDuration unless another is given) or when its "×" action is pressed. Showing a bar raises an
-// alert for assistive technology.
+// (SnackBar::kDuration unless another is given) or when its "×" action is pressed. A bar is a notification
+// to assistive technology, which screen readers speak as it appears; on macOS it is also announced.
 class SnackBarHost : public QObject {
     Q_OBJECT
 public:

@@ -2,15 +2,25 @@
 do: reads what is there, acts through the Action, Value and EditableText interfaces and reads what follows.
 
 Usage: screen_reader_test.py path/to/quillmint
-Run inside a D-Bus session of its own on an X server (dbus-run-session, xvfb-run); CTest does.
+Starts its own X server and D-Bus session (tests/support/real_client_session.py) and stops exactly what it
+started. Without Xvfb, dbus-daemon or the AT-SPI bindings it skips (exit status 77), saying what is missing;
+under CI (CI set) a missing tool fails instead.
 """
 
+import os
 import string
 import sys
 import traceback
 
-from app_session import announce_screen_reader, running
-from atspi_tree import (
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+
+import real_client_session  # noqa: E402
+
+# The checks below read the bindings as they load: without them, say so before.
+if __name__ == "__main__" and (missing := real_client_session.missing({}, atspi=True)):
+    sys.exit(real_client_session.skip_or_fail("the AT-SPI test", missing))
+
+from atspi_tree import (  # noqa: E402
     Atspi,
     EventLog,
     children,
@@ -354,23 +364,34 @@ def run_checks(reader):
     return failed
 
 
+def read_the_program(session, executable):
+    """Starts the program in the session, as a screen reader meets it, and runs the checks against it;
+    returns the exit status."""
+    events = EventLog()
+    session.enable_accessibility()
+    app = session.spawn([executable], log="program.log", QT_QPA_PLATFORM="xcb")
+    try:
+        window = find_window()
+    except AssertionError as error:
+        print(f"FAIL  {error}\nThe program's output:\n{session.log('program.log')}")
+        return 1
+    failed = run_checks(ScreenReader(window, events))
+    if app.poll() is not None:
+        print(f"FAIL  the program ended with status {app.returncode} while being read")
+        failed += 1
+    if failed:
+        print(f"The program's output:\n{session.log('program.log')}")
+    print(f"{failed} check(s) failed" if failed else f"all {len(CHECKS)} checks passed")
+    return 1 if failed else 0
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
-    events = EventLog()
-    announce_screen_reader()
-    with running(sys.argv[1]) as app:
-        try:
-            window = find_window()
-        except AssertionError as error:
-            print(f"FAIL  {error}")
-            return 1
-        failed = run_checks(ScreenReader(window, events))
-        if app.poll() is not None:
-            print(f"FAIL  the program ended with status {app.returncode} while being read")
-            failed += 1
-    print(f"{failed} check(s) failed" if failed else f"all {len(CHECKS)} checks passed")
-    return 1 if failed else 0
+    with real_client_session.stopped_on_sigterm(), real_client_session.Session() as session:
+        # libatspi finds the accessibility bus through the session bus it first meets: this one.
+        session.use_in_this_process()
+        return read_the_program(session, sys.argv[1])
 
 
 if __name__ == "__main__":

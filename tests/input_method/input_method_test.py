@@ -5,30 +5,20 @@ Usage: input_method_test.py path/to/quillmint path/to/qt6/plugins
 
 Starts its own X server, session bus and fcitx5 (im_session.py), as an unprivileged user when started as
 root, and stops exactly what it started. Says what is missing and skips (status 77) when a tool is not
-installed, except under CI (CI set and not empty), where a missing tool fails.
+installed, except under CI (CI set), where a missing tool fails.
 """
 
 import os
-import signal
 import sys
 import time
 import traceback
 
-import im_session
+HERE = os.path.dirname(os.path.abspath(__file__))
+# The AT-SPI helpers and the session lie in folders beside this one, or in this one when it runs from a copy.
+sys.path[:0] = [os.path.join(HERE, "..", "atspi"), os.path.join(HERE, "..", "support")]
 
-SKIPPED = 77
-
-
-def missing_tools(qt_plugin_dir):
-    missing = im_session.missing_tools(qt_plugin_dir)
-    try:
-        import gi
-
-        gi.require_version("Atspi", "2.0")
-        from gi.repository import Atspi  # noqa: F401
-    except (ImportError, ValueError):
-        missing.append("the AT-SPI Python bindings (python3-gi, gir1.2-atspi-2.0)")
-    return missing
+import im_session  # noqa: E402
+import real_client_session  # noqa: E402
 
 
 def run_checks(checks, desktop):
@@ -51,14 +41,12 @@ def run_checks(checks, desktop):
 def run(session, executable):
     """Starts the program in the running session and runs the checks against it; returns how many failed."""
     # The checks read the program over the session's bus, and look the accessibility bus up there.
-    os.environ.update(session.env)
-    os.environ.pop("AT_SPI_BUS_ADDRESS", None)
-    from app_session import announce_screen_reader
+    session.use_in_this_process()
     from atspi_tree import EventLog
     import input_method_checks as checks
 
     events = EventLog()
-    announce_screen_reader()
+    session.enable_accessibility()
     app = session.spawn(
         [executable], QT_QPA_PLATFORM="xcb", QT_IM_MODULE="fcitx", XMODIFIERS="@im=fcitx",
         QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
@@ -74,41 +62,32 @@ def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     executable, qt_plugin_dir = sys.argv[1:]
-    missing = missing_tools(qt_plugin_dir)
+    missing = im_session.missing_tools(qt_plugin_dir)
     if missing:
-        print("input method test: not installed: " + "; ".join(missing) + ".")
-        print("scripts/install-deps real-clients installs them (make test-real-clients runs it).")
-        if os.environ.get("CI"):
-            print("FAIL  under CI every tool must be there")
-            return 1
-        print("SKIPPED")
-        return SKIPPED
+        return real_client_session.skip_or_fail("the input method test", missing)
 
-    here = os.path.dirname(os.path.abspath(__file__))
-    atspi = os.path.join(here, "..", "atspi")
     scripts = ("input_method_test.py", "input_method_checks.py", "im_session.py", "fcitx5_client.py")
     im_session.run_unprivileged(
         [executable]
-        + [os.path.join(here, name) for name in scripts]
-        + [os.path.join(atspi, name) for name in ("app_session.py", "atspi_tree.py")],
+        + [os.path.join(HERE, name) for name in scripts]
+        + [os.path.join(HERE, "..", "atspi", "atspi_tree.py"),
+           os.path.join(HERE, "..", "support", "real_client_session.py")],
         [sys.executable, "-B", "{folder}/input_method_test.py", "{folder}/" + os.path.basename(executable),
          qt_plugin_dir],
     )
-    # The AT-SPI helpers lie in the folder beside this one, or in this one when it runs from a copy.
-    sys.path.insert(0, atspi)
 
     # A test runner that gives up sends SIGTERM: the session still stops what it started.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped by SIGTERM"))
-    session = im_session.Session()
-    try:
-        session.start()
-        failed = run(session, executable)
-    except Exception:  # noqa: BLE001 - a session that does not run fails, saying why
-        traceback.print_exc(file=sys.stdout)
-        print(f"FAIL  the session did not run; the end of its log:\n{session.log_tail()}")
-        failed = 1
-    finally:
-        session.stop()
+    with real_client_session.stopped_on_sigterm():
+        session = im_session.Session()
+        try:
+            session.start()
+            failed = run(session, executable)
+        except Exception:  # noqa: BLE001 - a session that does not run fails, saying why
+            traceback.print_exc(file=sys.stdout)
+            print(f"FAIL  the session did not run; the end of its log:\n{session.log()}")
+            failed = 1
+        finally:
+            session.stop()
     print(f"{failed} check(s) failed" if failed else "all checks passed")
     return 1 if failed else 0
 

@@ -1,104 +1,38 @@
-"""A desktop session of its own for Orca and the program: a virtual X server, a D-Bus session bus (which
-starts the accessibility bus), Orca with a settings folder of its own and its speech written to its debug
-file, and keys typed through the X server's XTEST extension, so that Orca hears them as a user's.
+"""Orca and the program in a desktop session of their own (real_client_session): Orca with settings of its
+own and its speech written to its debug output, and keys typed through the X server's XTEST extension, so
+that Orca hears them as a user's."""
 
-Everything here is started in a process group of its own and stopped by that group, so that nothing that
-was already running on the machine is touched."""
-
-import contextlib
 import json
 import os
 import pty
 import re
-import shutil
-import signal
 import subprocess
-import sys
-import tempfile
 import threading
 import time
 import tty
 
-# The tools the session needs, each with the package that brings it on Debian.
+import real_client_session
+from real_client_session import START_SECONDS
+
+# What Orca's session needs beyond the X server and the bus, each with the package that brings it on Debian.
 TOOLS = {
-    "Xvfb": "xvfb",
-    "dbus-daemon": "dbus",
     "orca": "orca",
     "xdotool": "xdotool",
 }
 
-# How long to wait for a process to start or for speech to settle. Only there so that a broken setup fails
-# instead of blocking; nothing is judged by how long it took.
-START_SECONDS = 60.0
 # Speech that follows a key comes within this quiet time of the one before.
 QUIET_SECONDS = 1.5
 
 
 def missing_tools():
     """What is missing to run the session, as "tool (package)" phrases."""
-    missing = [f"{tool} (package {package})" for tool, package in TOOLS.items() if not shutil.which(tool)]
-    try:
-        import gi
-
-        gi.require_version("Atspi", "2.0")
-        from gi.repository import Atspi  # noqa: F401
-    except (ImportError, ValueError):
-        missing.append("the Python AT-SPI bindings (packages python3-gi, gir1.2-atspi-2.0)")
-    return missing
+    return real_client_session.missing(TOOLS, atspi=True)
 
 
-def _start(args, env, log, **kwargs):
-    """Starts `args` in a process group of its own, its output going to the file `log`."""
-    output = open(log, "ab")
-    try:
-        return subprocess.Popen(args, env=env, stdout=output, stderr=subprocess.STDOUT, start_new_session=True,
-                                **kwargs)
-    finally:
-        output.close()
-
-
-def _stop(process):
-    """Ends `process` and everything in its process group: what it started too."""
-    if process is None:
-        return
-    for sig, wait in ((signal.SIGTERM, 5), (signal.SIGKILL, 5)):
-        try:
-            os.killpg(process.pid, sig)
-        except ProcessLookupError:
-            break
-        try:
-            process.wait(timeout=wait)
-            # The group may outlive its leader: end what is left of it.
-            os.killpg(process.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            break
-        except subprocess.TimeoutExpired:
-            continue
-        break
-
-
-def _read_line_from(fd, what):
-    """The first line a child writes to the pipe `fd`."""
-    deadline = time.monotonic() + START_SECONDS
-    data = b""
-    os.set_blocking(fd, False)
-    while b"\n" not in data:
-        if time.monotonic() > deadline:
-            raise RuntimeError(f"{what} did not start")
-        try:
-            chunk = os.read(fd, 4096)
-        except BlockingIOError:
-            time.sleep(0.05)
-            continue
-        if not chunk:
-            raise RuntimeError(f"{what} ended before it started")
-        data += chunk
-    os.close(fd)
-    return data.decode().strip()
-
-
-# One line of Orca's debug output per spoken string: "SPEECH OUTPUT: 'text'" followed by the voice.
-_SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?:\s*voice=\S+)?\s*(?:\{.*\}|ACSS.*)?\s*$")
+# Orca's debug output starts each spoken string on a line of its own: "SPEECH OUTPUT: 'text'" followed by the
+# voice. A voice that names its family (Orca 50 and later give one to text spoken from an object, such as a
+# notification's message) is printed over several lines: only its first part is on the text's line.
+_SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?:\s*voice=\S+)?\s*(?:\{.*|ACSS.*)?$")
 
 
 class SpeechLog:
@@ -170,80 +104,32 @@ class SpeechLog:
         return self.since(mark)
 
 
-class Session:
-    """The X server, the bus and Orca, for the time of a `with` block."""
+class Session(real_client_session.Session):
+    """The X server, the bus and, once started, Orca, for the time of a `with` block. This process becomes a
+    client of the session, to read the program over AT-SPI."""
 
     def __init__(self):
-        self.folder = tempfile.mkdtemp(prefix="quillmint-orca-")
-        self.env = None
-        self.processes = []
-        self.speech = SpeechLog(os.path.join(self.folder, "orca-debug.out"))
+        super().__init__()
+        self.speech = SpeechLog(self.path("orca-debug.out"))
+        self.env["QT_QPA_PLATFORM"] = "xcb"
 
-    def path(self, name):
-        return os.path.join(self.folder, name)
+    def start(self):
+        super().start()
+        self.use_in_this_process()
 
-    def __enter__(self):
-        try:
-            self._start()
-        except BaseException:
-            self.__exit__(*sys.exc_info())
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        for process in reversed(self.processes):
-            _stop(process)
-        self.processes.clear()
+    def stop(self):
+        super().stop()
         self.speech.close()
-        if os.environ.get("QUILLMINT_KEEP_ORCA_SESSION"):
-            print(f"session files kept in {self.folder}")
-        else:
-            shutil.rmtree(self.folder, ignore_errors=True)
-        return False
-
-    def _start(self):
-        runtime = self.path("runtime")
-        os.mkdir(runtime, 0o700)
-        os.mkdir(self.path("home"))
-        env = {
-            key: value
-            for key, value in os.environ.items()
-            # Nothing of a calling desktop session: its display, its buses, its accessibility settings.
-            if not key.startswith(("DBUS_", "AT_SPI", "XDG_", "WAYLAND", "QT_", "GTK_", "NO_AT_BRIDGE"))
-            and key not in ("DISPLAY", "XAUTHORITY", "HOME", "LANG", "LANGUAGE")
-            and not key.startswith("LC_")
-        }
-        env.update(HOME=self.path("home"), XDG_RUNTIME_DIR=runtime, LANG="C.UTF-8", QT_QPA_PLATFORM="xcb")
-
-        # -displayfd: the server picks a free display and writes its number.
-        read_fd, write_fd = os.pipe()
-        self.processes.append(
-            _start(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                    "-noreset"], env, self.path("xvfb.log"), pass_fds=(write_fd,)))
-        os.close(write_fd)
-        env["DISPLAY"] = ":" + _read_line_from(read_fd, "Xvfb")
-
-        read_fd, write_fd = os.pipe()
-        self.processes.append(
-            _start(["dbus-daemon", "--session", "--nofork", "--nosyslog", f"--print-address={write_fd}"], env,
-                   self.path("dbus.log"), pass_fds=(write_fd,)))
-        os.close(write_fd)
-        env["DBUS_SESSION_BUS_ADDRESS"] = _read_line_from(read_fd, "dbus-daemon")
-
-        self.env = env
-        # libatspi in this process reads the bus addresses from the environment when it first connects.
-        os.environ.update({key: env[key] for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR")})
-        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
 
     def start_orca(self):
         """Starts Orca with its default settings but one, positions in groups spoken ("1 of 3"), and without
         a speech server: what it says goes to its debug output only."""
-        env = dict(self.env)
+        env = {}
         # Speech Dispatcher's client finds no server at this address and fails to start one, so that Orca
         # speaks to no server and starts no daemon that would outlive the session.
         env.update(SPEECHD_ADDRESS="unix_socket:" + self.path("no-speech-dispatcher"), SPEECHD_CMD="/bin/false")
         args = ["orca", "--debug-file", self.speech.terminal]
-        help_text = subprocess.run(["orca", "--help"], env=env, capture_output=True, text=True).stdout
+        help_text = self.run(["orca", "--help"], check=False)
         if "--user-prefs" in help_text:
             # An Orca that takes a settings folder (43 does): one of its own.
             prefs = self.path("orca-prefs")
@@ -256,14 +142,13 @@ class Session:
             args += ["--user-prefs", prefs]
         else:
             # Newer Orca keeps its settings in GSettings: a key file in the session's own home.
-            config = self.path("home/.config")
-            os.makedirs(os.path.join(config, "glib-2.0", "settings"))
-            with open(os.path.join(config, "glib-2.0", "settings", "keyfile"), "w") as keyfile:
+            settings = os.path.join(self.env["XDG_CONFIG_HOME"], "glib-2.0", "settings")
+            os.makedirs(settings)
+            with open(os.path.join(settings, "keyfile"), "w") as keyfile:
                 keyfile.write("[org/gnome/orca/default/speech]\nspeak-position-in-set=true\n")
-            env.update(GSETTINGS_BACKEND="keyfile", XDG_CONFIG_HOME=config)
+            env.update(GSETTINGS_BACKEND="keyfile")
         mark = self.speech.mark()
-        orca = _start(args, env, self.path("orca.log"))
-        self.processes.append(orca)
+        orca = self.spawn(args, log="orca.log", **env)
         deadline = time.monotonic() + START_SECONDS
         while not self.speech.since(mark):
             if orca.poll() is not None:
@@ -274,16 +159,7 @@ class Session:
         return orca
 
     def start_program(self, executable):
-        program = _start([executable], self.env, self.path("program.log"))
-        self.processes.append(program)
-        return program
-
-    def log(self, name):
-        try:
-            with open(self.path(name), errors="replace") as log:
-                return log.read()[-4000:]
-        except FileNotFoundError:
-            return "(none)"
+        return self.spawn([executable], log="program.log")
 
     def xdotool(self, *args):
         return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True, timeout=30)
@@ -310,13 +186,3 @@ class Session:
         if result.returncode != 0:
             raise RuntimeError(f"xdotool type failed: {result.stderr}")
 
-
-@contextlib.contextmanager
-def stopped_on_sigterm():
-    """Turns the SIGTERM a test runner sends on its timeout into an exception, so that the session is
-    stopped before the test ends."""
-    previous = signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped by SIGTERM"))
-    try:
-        yield
-    finally:
-        signal.signal(signal.SIGTERM, previous)

@@ -15,11 +15,11 @@ import time
 import traceback
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "atspi"))
+sys.path[:0] = [os.path.join(HERE, "..", "atspi"), os.path.join(HERE, "..", "support")]
 
-from orca_session import Session, missing_tools, stopped_on_sigterm  # noqa: E402
+from orca_session import Session, missing_tools  # noqa: E402
+from real_client_session import skip_or_fail, stopped_on_sigterm  # noqa: E402
 
-SKIPPED = 77
 TITLE = "Quillmint v4"
 PASSWORD = "パスワード"
 EXCLUDES = "除外する文字"
@@ -40,11 +40,6 @@ WORD_KEYS = ["ctrl+Right"] * 4 + ["ctrl+Left"] * 4 + ["End", "ctrl+Left", "Home"
 ANSWER_SECONDS = 20.0
 
 
-def real_clients_required():
-    return os.environ.get("CI", "") not in ("", "0", "false") or os.environ.get(
-        "QUILLMINT_REQUIRE_REAL_CLIENTS") == "1"
-
-
 class Failure(AssertionError):
     pass
 
@@ -60,6 +55,11 @@ def expect(condition, message):
 
 def said(utterances):
     return " | ".join(repr(u) for u in utterances) or "nothing"
+
+
+def show_heard(what, utterances):
+    """Prints what Orca said for one of the program's messages: Orca versions say them differently."""
+    print(f"      {what}: Orca said {said(utterances)}")
 
 
 def words(utterances):
@@ -145,6 +145,13 @@ class Listener:
     def text(self, name):
         return self.atspi.text_of(self.node(name, self.atspi.Atspi.Role.TEXT))
 
+    def strength_level(self):
+        """The level the strength bar's name gives ("パスワードの強度: 弱い、69.9 ビット": 弱い)."""
+        Atspi = self.atspi.Atspi
+        bar = self.atspi.find(self.window, Atspi.Role.PROGRESS_BAR)
+        expect(bar is not None, "no strength bar in the window")
+        return bar.get_name().removeprefix(STRENGTH + ": ").split("、")[0]
+
     def checked(self, name):
         return self.atspi.Atspi.StateType.CHECKED in self.atspi.states(self.node(name))
 
@@ -178,6 +185,7 @@ def hears_the_copy_notification_once(listener, _):
     """"コピー" is confirmed by its notification, spoken exactly once."""
     listener.tab_to("コピー")
     heard = listener.press("space", quiet=3.0)
+    show_heard("copy", heard)
     expect(times_heard(heard, COPIED) == 1,
            f"the notification {COPIED!r} was spoken {times_heard(heard, COPIED)} times; Orca said {said(heard)}")
 
@@ -215,6 +223,7 @@ def hears_the_slider_by_name_and_value(listener, _):
     expect(times_heard(heard, STRENGTH) == 0, f"a step that kept the level spoke it; Orca said {said(heard)}")
     for key, level in (("Right", "弱い"), ("Left", "とても弱い"), ("Left", None)):
         heard = listener.press(key, quiet=2.0)
+        show_heard(f"{key} on the slider", heard)
         expected = 0 if level is None else 1
         expect(times_heard(heard, STRENGTH) == expected and (level is None or times_heard(heard, level) >= 1),
                f"after {key} the strength was spoken {times_heard(heard, STRENGTH)} times, not {expected}"
@@ -248,6 +257,8 @@ def hears_switches_and_the_failure_once(listener, _):
         expect(any("check box" in u and "not checked" not in u for u in heard),
                f"{name!r} is not heard as a checked check box; Orca said {said(heard)}")
         heard = listener.press("space", quiet=3.0 if name == CLASSES[-1] else None)
+        if name == CLASSES[-1]:
+            show_heard("the failure", heard)
         expect(any("not checked" in u for u in heard), f"turning {name!r} off was not spoken; Orca said {said(heard)}")
         expected = 1 if index == len(CLASSES) - 1 else 0
         expect(times_heard(heard, FAILED) == expected,
@@ -276,11 +287,23 @@ def reads_the_exclusions_word_by_word(listener, _):
 
 
 def hears_the_reset(listener, _):
-    """"設定をリセットする" is confirmed in speech, once."""
+    """"設定をリセットする" is confirmed in speech, once, and the strength level it brings back is spoken,
+    once."""
+    # 20 characters: a level above that of the 8 the reset brings back, even of the symbols alone that the
+    # checks before leave.
+    listener.tab_to("パスワードの長さ")
+    listener.press(*["Right"] * 6, quiet=2.0)
+    before = listener.strength_level()
     listener.tab_to("設定をリセットする")
     heard = listener.press("space", quiet=3.0)
+    show_heard("the reset", heard)
+    level = listener.strength_level()
+    expect(level != before, f"the reset kept the strength level {before!r}: nothing to hear of it")
     expect(times_heard(heard, RESET_DONE) == 1,
            f"the reset was confirmed {times_heard(heard, RESET_DONE)} times; Orca said {said(heard)}")
+    expect(times_heard(heard, STRENGTH) == 1 and times_heard(heard, level) >= 1,
+           f"the level {level!r} that the reset brought was spoken {times_heard(heard, STRENGTH)} times, not once;"
+           f" Orca said {said(heard)}")
     expect(listener.checked(PRESETS[0]), "the reset did not choose the first preset")
 
 
@@ -352,9 +375,7 @@ def main():
         sys.exit(__doc__)
     missing = missing_tools()
     if missing:
-        verdict = "FAIL" if real_clients_required() else "SKIPPED"
-        print(f"{verdict}: the Orca test needs {', '.join(missing)}; scripts/install-deps installs them.")
-        return 1 if real_clients_required() else SKIPPED
+        return skip_or_fail("the Orca test", missing)
     with stopped_on_sigterm():
         try:
             return run(sys.argv[1])

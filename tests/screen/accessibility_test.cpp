@@ -365,11 +365,18 @@ TEST_F(AccessibilityTest, TheExclusionButtonIsACheckBoxForTheList) {
 }
 
 // The reset changes only what the controls show; a screen reader hears it said, from a notification that
-// appears for a moment and takes no room.
-TEST_F(AccessibilityTest, TheResetIsSaidInANotification) {
+// appears for a moment and takes no room. The strength level that the reset brings back is said in the same
+// notification.
+TEST_F(AccessibilityTest, TheResetAndTheLevelItBringsAreSaidInOneNotification) {
     auto *announcer = find<QWidget>("announcer");
     EXPECT_FALSE(announcer->isVisible());
     click("ext88Toggle");
+    press("lengthSlider", Qt::Key_Right);
+    press("lengthSlider", Qt::Key_Right);
+    // The new level is said first, on its own.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return announcer->isVisible(); }));
+    EXPECT_EQ(announcer->accessibleName(), QStringLiteral("パスワードの強度: 弱い、75.8 ビット"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !announcer->isVisible(); }));
     click("resetButton");
     QAccessibleInterface *notification = QAccessible::queryAccessibleInterface(announcer);
 #ifdef Q_OS_MACOS
@@ -377,11 +384,12 @@ TEST_F(AccessibilityTest, TheResetIsSaidInANotification) {
 #else
     EXPECT_EQ(notification->role(), QAccessible::Notification);
 #endif
-    EXPECT_EQ(notification->text(QAccessible::Name), QStringLiteral("設定をリセットしました。"));
-    EXPECT_TRUE(announcer->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return announcer->isVisible(); }));
+    EXPECT_EQ(notification->text(QAccessible::Name),
+              QStringLiteral("設定をリセットしました。 パスワードの強度: とても弱い、46.1 ビット"));
     EXPECT_LE(announcer->width() * announcer->height(), 1);
     EXPECT_TRUE(announcer->testAttribute(Qt::WA_TransparentForMouseEvents));
-    QTRY_VERIFY_WITH_TIMEOUT(!announcer->isVisible(), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !announcer->isVisible(); }, 5000));
 }
 
 TEST_F(AccessibilityTest, TheTableDescribesWhatItShows) {

@@ -1,5 +1,6 @@
-// The widgets' own behaviour: notification bars and their host, and icon painting.
+// The widgets' own behaviour: notification bars and their host, the announcer, and icon painting.
 #include "support/ui_test_support.h"
+#include "widgets/announcer.h"
 #include "widgets/icon.h"
 #include "widgets/snack_bar.h"
 #include "widgets/snack_bar_host.h"
@@ -132,6 +133,50 @@ TEST_F(SnackBarHostTest, FollowsTheAreaWhenResized) {
     QCoreApplication::processEvents();
     EXPECT_EQ(host.current()->width(), 500);
     EXPECT_EQ(host.current()->geometry().bottom(), 399);
+}
+
+// The name the announcer has each time it appears: what a screen reader speaks then.
+class Appearances : public QObject {
+public:
+    explicit Appearances(QWidget *watched) { watched->installEventFilter(this); }
+    QStringList names;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Show)
+            names.append(static_cast<QWidget *>(watched)->accessibleName());
+        return false;
+    }
+};
+
+TEST(Announcer, MessagesOfOnePassAppearOnceTogetherInTheirOrder) {
+    QWidget window;
+    test::showAt(&window, 300, 200);
+    Announcer announcer(&window);
+    Appearances appearances(&announcer);
+    const QString reset = QStringLiteral("設定をリセットしました。");
+    const QString level = QStringLiteral("パスワードの強度: とても弱い、46.1 ビット");
+
+    const struct {
+        QStringList announced; // in one pass
+        QString appears;
+    } cases[] = {
+        {{reset}, reset},
+        {{reset, level}, reset + QLatin1Char(' ') + level},
+        {{level, level}, level},
+        {{reset}, reset}, // the same message again appears anew
+    };
+    QStringList expected;
+    for (const auto &c : cases) {
+        for (const QString &message : c.announced)
+            announcer.announce(message);
+        expected.append(c.appears);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return appearances.names.size() >= expected.size(); }))
+            << appearances.names.join(QLatin1Char('|')).toStdString();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(appearances.names, expected) << appearances.names.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(announcer.isVisible());
+    }
 }
 
 } // namespace
