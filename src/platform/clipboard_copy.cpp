@@ -42,7 +42,7 @@ ClipboardCopy::ClipboardCopy(QObject *parent, bool awaitsAnswer, OwnsClipboard o
                 onClipboardChanged();
         });
     }
-    if (_awaitsAnswer && qApp)
+    if (qApp)
         qApp->installEventFilter(this);
 }
 

@@ -42,6 +42,8 @@ public:
     // spontaneous input events are counted without this.
     void noteUserInput() { _inputSinceLastCopy = true; }
     bool waiting() const { return _waiting; }
+    // Whether copies wait for the platform's answer; the constructor asks the platform.
+    void setAwaitsAnswer(bool value) { _awaitsAnswer = value; }
 
     static bool platformAwaitsAnswer();
     static bool ownsSystemClipboard();
