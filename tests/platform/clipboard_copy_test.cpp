@@ -40,6 +40,10 @@ const WaylandCase kWaylandCases[] = {
     {"no input and no answer", false, Compositor::saysNothing, false},
 };
 
+void PrintTo(const WaylandCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
 class WaylandCopy : public ::testing::TestWithParam<WaylandCase> {};
 
 TEST_P(WaylandCopy, AnswersCopiedOnlyWhenTheCompositorTookIt) {
