@@ -72,7 +72,7 @@ def skip_or_fail(test, absent):
     """Says that `test` cannot run without `absent`, and returns the exit status: SKIPPED, or 1 where real
     clients are required."""
     verdict = "FAIL" if real_clients_required() else "SKIPPED"
-    print(f"{verdict}: {test} needs {'; '.join(absent)}; scripts/install-deps real-clients installs them.")
+    print(f"{verdict}: {test} needs {'; '.join(absent)}; scripts/install-deps installs them.")
     return 1 if real_clients_required() else SKIPPED
 
 
