@@ -119,6 +119,7 @@ def copies_by_key_exactly_and_marked(desktop):
     """"コピー" pressed with Return copies the shown password, marked as a secret, and says so"""
     from gi.repository import Atspi
 
+    desktop.wait_for_no_notification()
     # The seat has a keyboard once wtype makes one: a first key makes it, and the window gets the focus.
     desktop.session.run(["wtype", "-k", "Shift_L"])
     expect(Atspi.Component.grab_focus(desktop.button("コピー")), "コピー took no focus")
@@ -135,6 +136,7 @@ def activation_without_input_is_never_announced_falsely(desktop):
     """"生成" and "コピー" activated through AT-SPI alone: the copy is either copied or said to have failed"""
     from atspi_tree import do_action, wait_for
 
+    desktop.wait_for_no_notification()
     before = desktop.password()
     do_action(desktop.button("生成"), "Press")
     wait_for("a new password", lambda: desktop.password() != before)
@@ -190,8 +192,9 @@ def x11_names(executable):
 
 def on_compositor(compositor, executable, names_on_x11):
     def body(desktop):
-        failed = run_checks(CHECKS[compositor], desktop)
+        # Read before the checks, which show notifications.
         names = accessible_names(desktop.window)
+        failed = run_checks(CHECKS[compositor], desktop)
         if names == names_on_x11:
             print("ok    the accessible names are those of X11")
         else:
