@@ -120,10 +120,21 @@ def copies_by_key_exactly_and_marked(desktop):
     from gi.repository import Atspi
 
     desktop.wait_for_no_notification()
-    # The seat has a keyboard once wtype makes one: a first key makes it, and the window gets the focus.
+    from atspi_tree import pump_events
+
+    # The seat has a keyboard once wtype makes one: a first key makes it, and the window gets the focus, then
+    # gives it back to the widget that had it, maybe after コピー took it: so コピー takes it again when its
+    # Return found another widget.
     desktop.session.run(["wtype", "-k", "Shift_L"])
-    expect(Atspi.Component.grab_focus(desktop.button("コピー")), "コピー took no focus")
-    desktop.session.run(["wtype", "-k", "Return"])
+    for _ in range(3):
+        Atspi.Component.grab_focus(desktop.button("コピー"))
+        desktop.session.run(["wtype", "-k", "Return"])
+        deadline = time.monotonic() + 5
+        while desktop.notification() is None and time.monotonic() < deadline:
+            pump_events()
+            time.sleep(0.05)
+        if desktop.notification() is not None:
+            break
     said = desktop.wait_for_notification()
     text, types = desktop.clipboard()
     expect(said == COPIED, f"the window says {said!r}")
