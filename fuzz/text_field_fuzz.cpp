@@ -8,6 +8,7 @@
 
 #include "screen/home_page.h"
 #include "screen/my_app.h"
+#include "screen/screen_texts.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -164,7 +165,7 @@ Window &window() {
         auto *w = new Window;
         w->app = std::make_unique<QApplication>(argc, argv);
         quillmint::MyApp::configure();
-        w->page = std::make_unique<MyHomePage>();
+        w->page = std::make_unique<MyHomePage>(texts::title);
         w->page->resize(1000, 800);
         w->page->show();
         w->password = w->page->findChild<QLineEdit *>(QStringLiteral("passwordEdit"));

@@ -1,6 +1,7 @@
 #include "screen/home_page.h"
 
 #include "platform/clipboard.h"
+#include "platform/clipboard_copy.h"
 #include "platform/secret_string.h"
 #include "screen/char_table.h"
 #include "screen/screen_texts.h"
@@ -124,7 +125,7 @@ QWidget *flowSection(const QString &name, QWidget *parent,
 MyHomePage::MyHomePage(const QString &title, RandomSourceFactory randomSource, QWidget *parent)
     : QMainWindow(parent)
     , _title(title)
-    , _generator(writeClipboardText, std::move(randomSource)) {
+    , _generator([this](const std::string &text) { _clipboardCopy->copy(text); }, std::move(randomSource)) {
     setObjectName(QStringLiteral("myHomePage"));
     setWindowTitle(title);
     _focusNode = new FocusNode(this);
@@ -156,6 +157,12 @@ MyHomePage::MyHomePage(const QString &title, RandomSourceFactory randomSource, Q
     scaffold->setObjectName(QStringLiteral("scaffold"));
     setCentralWidget(scaffold);
     _snackBarHost = new SnackBarHost(body);
+    _clipboardCopy = new ClipboardCopy(this);
+    _clipboardCopy->setObjectName(QStringLiteral("clipboardCopy"));
+    connect(_clipboardCopy, &ClipboardCopy::answered, this, [host = _snackBarHost](bool copied) {
+        host->show(copied ? buildSnackBar(texts::copiedToClipboard)
+                          : buildSnackBar(texts::notCopiedToClipboard, Meanings::danger));
+    });
     _announcer = new Announcer(this);
     // A new level is told once, wherever the focus is, as the reset is: the strength bar never has the focus,
     // and a screen reader speaks a renamed control only when it has.
@@ -371,7 +378,12 @@ void MyHomePage::redraw() {
     SnackBarHost *host = _snackBarHost;
     _generator.onFailureToGenerate(
         [host] { host->show(buildSnackBar(texts::failedToGenerate, Meanings::danger)); });
-    _generator.onCopiedToClipboard([host] { host->show(buildSnackBar(texts::copiedToClipboard)); });
+    // The notification waits for the clipboard's answer (see ClipboardCopy); until then no earlier one may
+    // still claim a copy.
+    _generator.onCopiedToClipboard([host, copy = _clipboardCopy] {
+        if (copy->waiting())
+            host->hideCurrent();
+    });
 
     showPassword();
     // Both describe the current settings, so they change even when a generation fails.

@@ -21,6 +21,7 @@ namespace quillmint {
 
 class Announcer;
 class CharTable;
+class ClipboardCopy;
 class Chip;
 class FocusNode;
 class IconButton;
@@ -68,6 +69,8 @@ private:
     // The keyboard focus of the password field. A child of the screen, released with it.
     FocusNode *_focusNode = nullptr;
     SnackBarHost *_snackBarHost = nullptr;
+    // Writes "コピー"'s password and tells whether it reached the clipboard.
+    ClipboardCopy *_clipboardCopy = nullptr;
     // Speaks what the screen shows no words for.
     Announcer *_announcer = nullptr;
 

@@ -20,6 +20,10 @@ inline const QString copy = QStringLiteral("コピー");
 inline const QString generate = QStringLiteral("生成");
 inline const QString failedToGenerate = QStringLiteral("パスワードを生成できませんでした。");
 inline const QString copiedToClipboard = QStringLiteral("パスワードをクリップボードにコピーしました。");
+// When the system did not take the copy (a Wayland compositor may refuse one made without a fresh key or
+// click).
+inline const QString notCopiedToClipboard = QStringLiteral(
+    "パスワードをクリップボードにコピーできませんでした。もう一度「コピー」を押してください。");
 inline const QString std64 = QStringLiteral("標準64文字");
 inline const QString ext88 = QStringLiteral("拡張88文字");
 inline const QString custom = QStringLiteral("詳細設定");

@@ -1,4 +1,5 @@
 // The application shell, the result section and the character table, driven as a user would.
+#include "platform/clipboard_copy.h"
 #include "screen/char_table.h"
 #include "screen/home_page.h"
 #include "support/ui_test_support.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontInfo>
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <set>
@@ -195,6 +198,40 @@ TEST_F(HomePageTest, CopyingTwiceShowsOneBar) {
     EXPECT_EQ(visibleBars().size(), 1u);
     EXPECT_NE(page->snackBarHost().current(), first.data());
     QTRY_VERIFY(first.isNull());
+}
+
+// Where the platform answers after the write (Wayland), a copy it refused is said to have failed, and a
+// copy still waiting for its answer leaves no earlier notification claiming a copy.
+TEST_F(HomePageTest, ACopyThePlatformRefusedIsSaidToHaveFailed) {
+    auto *copy = page->findChild<ClipboardCopy *>(QStringLiteral("clipboardCopy"));
+    ASSERT_NE(copy, nullptr);
+    // コピー, then 生成 and コピー pressed through the accessibility interface, as voice control or a screen
+    // reader does: no key or click from the platform since the first copy, so the second is refused.
+    copy->setAwaitsAnswer(true);
+    // Qt's press action clicks a moment later, as a click would look.
+    const auto press = [this](const char *name) {
+        auto *button = find<MaterialButton>(name);
+        QSignalSpy clicked(button, &QAbstractButton::clicked);
+        QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(
+            QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(clicked.size(), 1);
+    };
+    press("copyButton");
+    press("generateButton");
+    press("copyButton");
+    auto bars = visibleBars();
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_EQ(
+        bars[0]->message(),
+        QStringLiteral(
+            "パスワードをクリップボードにコピーできませんでした。もう一度「コピー」を押してください。"));
+    EXPECT_EQ(bars[0]->icon(), Icon::error);
+    EXPECT_EQ(bars[0]->iconColor().rgba(), 0xFFFF6E40u);
+    test::saveScreenshot(page.get(), QStringLiteral("not-copied"));
+
+    click("copyButton"); // a click from the platform
+    EXPECT_TRUE(copy->waiting());
+    EXPECT_TRUE(visibleBars().empty()) << "nothing said before the answer";
 }
 
 TEST_F(HomePageTest, GenerateShowsANewPasswordAndKeepsFocus) {

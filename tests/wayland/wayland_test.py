@@ -1,0 +1,285 @@
+"""Runs the real program natively on Wayland, in headless compositors (wayland_session.py): sway, which
+takes keys through the virtual-keyboard protocol, and mutter, GNOME's compositor, which here has no
+keyboard.
+
+Usage: wayland_test.py path/to/quillmint path/to/qt6/plugins
+
+Checks that the window shows, silently; that its accessible names are those it has on X11; that "コピー"
+pressed with a key copies the shown password, marked as a secret; and that "コピー" activated through the
+accessibility interface, with no key or click (as voice control does), is either copied or said to have
+failed, never said to be copied while the clipboard holds something else. Runs as an unprivileged user when
+started as root. Says what is missing and skips (status 77), except under CI, where that fails.
+"""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [os.path.join(HERE, "..", "atspi"), os.path.join(HERE, "..", "support")]
+
+import real_client_session  # noqa: E402
+import wayland_session  # noqa: E402
+
+TITLE = "Quillmint v4"
+COPIED = "パスワードをクリップボードにコピーしました。"
+NOT_COPIED = "パスワードをクリップボードにコピーできませんでした。もう一度「コピー」を押してください。"
+SECRET_MARKER = "x-kde-passwordManagerHint"
+WAYLAND_PLUGIN = "platforms/libqwayland-generic.so"
+
+
+def expect(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+class Desktop:
+    """The program's window in a running session, read over AT-SPI."""
+
+    def __init__(self, session, app, window):
+        self.session, self.app, self.window = session, app, window
+
+    def node(self, role, name):
+        from atspi_tree import find
+
+        found = find(self.window, role, name)
+        expect(found is not None, f"nothing named {name!r} in the window")
+        return found
+
+    def button(self, name):
+        from gi.repository import Atspi
+
+        return self.node(Atspi.Role.PUSH_BUTTON, name)
+
+    def password(self):
+        from atspi_tree import find, text_of
+
+        return text_of(find(self.window, name="パスワード"))
+
+    def notification(self):
+        from atspi_tree import find_first, states
+        from gi.repository import Atspi
+
+        return find_first(self.window, lambda node: node.get_role() == Atspi.Role.NOTIFICATION
+                          and Atspi.StateType.SHOWING in states(node))
+
+    def wait_for_no_notification(self):
+        from atspi_tree import wait_for
+
+        wait_for("the notification to close", lambda: self.notification() is None)
+
+    def wait_for_notification(self):
+        from atspi_tree import wait_for
+
+        return wait_for("a notification", self.notification).get_name()
+
+    def clipboard(self):
+        """The clipboard's text and its types, as another program reads them; None where it cannot."""
+        done = subprocess.run(["wl-paste", "--no-newline"], env=self.session.env, capture_output=True,
+                              timeout=real_client_session.START_SECONDS)
+        if done.returncode != 0:
+            return None, done.stderr.decode(errors="replace").strip()
+        types = self.session.run(["wl-paste", "--list-types"], check=False).split()
+        return done.stdout.decode(errors="replace"), types
+
+
+def accessible_names(window):
+    """Every name in the window's tree, with its role: what a screen reader can read."""
+    from atspi_tree import walk
+
+    return sorted({(node.get_role_name(), node.get_name()) for node in walk(window) if node.get_name()})
+
+
+def find_window():
+    from atspi_tree import children, find, wait_for
+    from gi.repository import Atspi
+
+    desktop = Atspi.get_desktop(0)
+    app = wait_for(f"an application named {TITLE!r} on the accessibility bus",
+                   lambda: next((app for app in children(desktop) if app.get_name() == TITLE), None))
+    return wait_for(f"a frame named {TITLE!r}", lambda: find(app, Atspi.Role.FRAME, TITLE))
+
+
+# The checks. Each takes the desktop and leaves the program as the next expects it.
+
+
+def shows_silently(desktop):
+    """The window shows natively on Wayland and the program prints nothing"""
+    expect(desktop.app.poll() is None, f"the program ended with status {desktop.app.returncode}")
+    output = desktop.session.log("app.log")
+    expect(output == "(empty)", f"the program printed:\n{output}")
+
+
+def copies_by_key_exactly_and_marked(desktop):
+    """"コピー" pressed with Return copies the shown password, marked as a secret, and says so"""
+    from gi.repository import Atspi
+
+    desktop.wait_for_no_notification()
+    from atspi_tree import pump_events
+
+    # The seat has a keyboard once wtype makes one: a first key makes it, and the window gets the focus, then
+    # gives it back to the widget that had it, maybe after コピー took it: so コピー takes it again when its
+    # Return found another widget.
+    desktop.session.run(["wtype", "-k", "Shift_L"])
+    for _ in range(3):
+        Atspi.Component.grab_focus(desktop.button("コピー"))
+        desktop.session.run(["wtype", "-k", "Return"])
+        deadline = time.monotonic() + 5
+        while desktop.notification() is None and time.monotonic() < deadline:
+            pump_events()
+            time.sleep(0.05)
+        if desktop.notification() is not None:
+            break
+    said = desktop.wait_for_notification()
+    text, types = desktop.clipboard()
+    expect(said == COPIED, f"the window says {said!r}")
+    expect(text == desktop.password(), f"the clipboard holds {text!r}, the window shows {desktop.password()!r}")
+    expect(SECRET_MARKER in types, f"the clipboard's types are {types}")
+    desktop.wait_for_no_notification()
+
+
+def activation_without_input_is_never_announced_falsely(desktop):
+    """"生成" and "コピー" activated through AT-SPI alone: the copy is either copied or said to have failed"""
+    from atspi_tree import do_action, wait_for
+
+    desktop.wait_for_no_notification()
+    before = desktop.password()
+    do_action(desktop.button("生成"), "Press")
+    wait_for("a new password", lambda: desktop.password() != before)
+    shown = desktop.password()
+    do_action(desktop.button("コピー"), "Press")
+    said = desktop.wait_for_notification()
+    text, types = desktop.clipboard()
+    print(f"      {desktop.session.compositor}: the window says {said!r}; the clipboard holds "
+          f"{'the shown password' if text == shown else 'the previous password' if text == before else repr(text)}")
+    expect(said in (COPIED, NOT_COPIED), f"the window says {said!r}")
+    if said == COPIED:
+        expect(text == shown, f"the window says copied, yet the clipboard holds {text!r} (shown: {shown!r})")
+        expect(SECRET_MARKER in types, f"the clipboard's types are {types}")
+    desktop.wait_for_no_notification()
+
+
+CHECKS = {
+    # Without input first, where sway has given the program no serial at all; then after a key.
+    "sway": [shows_silently, activation_without_input_is_never_announced_falsely, copies_by_key_exactly_and_marked,
+             activation_without_input_is_never_announced_falsely],
+    "mutter": [shows_silently, activation_without_input_is_never_announced_falsely],
+}
+
+
+def run_checks(checks, desktop):
+    failed = 0
+    for check in checks:
+        started = time.monotonic()
+        try:
+            check(desktop)
+            print(f"ok    {check.__name__} ({time.monotonic() - started:.1f} s): {check.__doc__}")
+        except Exception as error:  # noqa: BLE001 - report every kind of failure and go on
+            failed += 1
+            print(f"FAIL  {check.__name__}: {check.__doc__}\n      {error}")
+            if not isinstance(error, AssertionError):
+                traceback.print_exc(file=sys.stdout)
+    return failed
+
+
+def in_session(session, executable, platform, body):
+    """Starts the program in `session` on `platform` and returns body(desktop)."""
+    session.use_in_this_process()
+    session.enable_accessibility()
+    app = session.spawn([executable], log="app.log", QT_QPA_PLATFORM=platform,
+                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    return body(Desktop(session, app, find_window()))
+
+
+def x11_names(executable):
+    with real_client_session.Session() as session:
+        return in_session(session, executable, "xcb", lambda desktop: accessible_names(desktop.window))
+
+
+def on_compositor(compositor, executable, names_on_x11):
+    def body(desktop):
+        # Read before the checks, which show notifications.
+        names = accessible_names(desktop.window)
+        failed = run_checks(CHECKS[compositor], desktop)
+        if names == names_on_x11:
+            print("ok    the accessible names are those of X11")
+        else:
+            failed += 1
+            print("FAIL  the accessible names differ from X11's:"
+                  f"\n      only on Wayland: {sorted(set(names) - set(names_on_x11))}"
+                  f"\n      only on X11: {sorted(set(names_on_x11) - set(names))}")
+        return failed
+
+    with wayland_session.WaylandSession(compositor) as session:
+        try:
+            return in_session(session, executable, "wayland", body)
+        except Exception:  # noqa: BLE001 - a session that does not run fails, saying why
+            traceback.print_exc(file=sys.stdout)
+            print(f"FAIL  the session did not run; the compositor's log:\n{session.log('compositor.log')}"
+                  f"\nthe program's:\n{session.log('app.log')}")
+            return 1
+
+
+def run_part(part, executable, names_file):
+    """One session in this process: libatspi keeps to the first bus it connects to."""
+    if part == "x11":
+        with open(names_file, "w") as names:
+            json.dump(x11_names(executable), names)
+        return 0
+    with open(names_file) as names:
+        names_on_x11 = [tuple(pair) for pair in json.load(names)]
+    return on_compositor(part, executable, names_on_x11)
+
+
+def missing(qt_plugin_dir):
+    tools = {"setpriv": "util-linux", "Xvfb": "xvfb"}
+    for needed in wayland_session.COMPOSITORS.values():
+        tools.update(needed)
+    absent = real_client_session.missing(tools, atspi=True)
+    if not os.path.exists(os.path.join(qt_plugin_dir, WAYLAND_PLUGIN)):
+        absent.append(f"Qt's Wayland platform plugin in {qt_plugin_dir} (package qt6-wayland)")
+    return absent
+
+
+def main():
+    if len(sys.argv) == 5:
+        executable, _, part, names_file = sys.argv[1:]
+        with real_client_session.stopped_on_sigterm():
+            return run_part(part, executable, names_file)
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    executable, qt_plugin_dir = sys.argv[1:]
+    absent = missing(qt_plugin_dir)
+    if absent:
+        return real_client_session.skip_or_fail("the Wayland test", absent)
+    files = [executable, os.path.join(HERE, "wayland_test.py"), os.path.join(HERE, "wayland_session.py"),
+             os.path.join(HERE, "..", "atspi", "atspi_tree.py"),
+             os.path.join(HERE, "..", "support", "real_client_session.py")]
+    wayland_session.run_unprivileged(files, [sys.executable, "-B", "{folder}/wayland_test.py",
+                                             "{folder}/" + os.path.basename(executable), qt_plugin_dir])
+    # Each part's session makes a folder of its own, and ends only the processes marked with it.
+    copied_to = os.environ.pop(real_client_session.MARK, None)
+    names_file = os.path.join(tempfile.mkdtemp(prefix="quillmint-wayland-names-"), "x11-names.json")
+    failed = 0
+    for part in ["x11", *wayland_session.COMPOSITORS]:
+        print(f"--- {part}", flush=True)
+        status = subprocess.call([sys.executable, "-B", os.path.abspath(__file__), executable, qt_plugin_dir,
+                                  part, names_file])
+        failed += status != 0
+        if part == "x11" and status != 0:
+            print("FAIL  the program's names on X11 could not be read")
+            break
+    shutil.rmtree(os.path.dirname(names_file), ignore_errors=True)
+    if copied_to:
+        shutil.rmtree(copied_to, ignore_errors=True)
+    print(f"{failed} part(s) failed" if failed else "all checks passed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
