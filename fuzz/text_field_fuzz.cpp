@@ -165,7 +165,7 @@ Window &window() {
         auto *w = new Window;
         w->app = std::make_unique<QApplication>(argc, argv);
         quillmint::MyApp::configure();
-        w->page = std::make_unique<MyHomePage>(texts::title);
+        w->page = std::make_unique<MyHomePage>(quillmint::texts::title);
         w->page->resize(1000, 800);
         w->page->show();
         w->password = w->page->findChild<QLineEdit *>(QStringLiteral("passwordEdit"));
