@@ -117,6 +117,8 @@ TEST_F(PasswordFieldCopyTest, TheContextMenusCopyCopiesTheSelectionAsASecret) {
         const QPoint inField = edit->mapTo(edit->window(), edit->rect().center());
         QTest::mouseMove(edit->window()->windowHandle(), inField);
         QTest::mouseClick(edit->window()->windowHandle(), Qt::RightButton, {}, inField);
+        // An X server under load may map the menu after the click returns.
+        QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000);
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         ASSERT_NE(menu, nullptr) << "a right click opens the context menu";
         QAction *copy = nullptr;
