@@ -3,6 +3,7 @@
 // main that replays stored inputs, as an ordinary test.
 
 #include "core/password_generator.h"
+#include "fuzz_check.h"
 
 #include <algorithm>
 #include <array>
@@ -21,16 +22,6 @@ namespace {
 using quillmint::CharClass;
 using quillmint::CharRange;
 using quillmint::PasswordGenerator;
-
-[[noreturn]] void violated(const char *what, int line) {
-    std::fprintf(stderr, "invariant violated (line %d): %s\n", line, what);
-    std::abort();
-}
-#define CHECK(condition)                                                                                     \
-    do {                                                                                                     \
-        if (!(condition))                                                                                    \
-            violated(#condition, __LINE__);                                                                  \
-    } while (false)
 
 // Reads the input front to back; past its end every read yields zero.
 class Input {

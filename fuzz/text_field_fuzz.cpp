@@ -6,6 +6,7 @@
 // target (`make fuzz`), where a watchdog also ends the run when one request takes longer than its budget,
 // and, with a small main that replays stored inputs, as an ordinary test.
 
+#include "fuzz_check.h"
 #include "screen/home_page.h"
 #include "screen/my_app.h"
 #include "screen/screen_texts.h"
@@ -32,16 +33,6 @@
 namespace {
 
 using quillmint::MyHomePage;
-
-[[noreturn]] void violated(const char *what, int line) {
-    std::fprintf(stderr, "invariant violated (line %d): %s\n", line, what);
-    std::abort();
-}
-#define CHECK(condition)                                                                                     \
-    do {                                                                                                     \
-        if (!(condition))                                                                                    \
-            violated(#condition, __LINE__);                                                                  \
-    } while (false)
 
 #ifdef QUILLMINT_FUZZ_WATCHDOG
 // Ends the run when one request has taken longer than the budget: a request must answer at once, and the
