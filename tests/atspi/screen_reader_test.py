@@ -10,7 +10,6 @@ under CI (CI set) a missing tool fails instead.
 import os
 import string
 import sys
-import traceback
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 
@@ -347,23 +346,6 @@ def find_window():
     )
 
 
-def run_checks(reader):
-    """Runs every check, also after one fails, and returns how many failed."""
-    failed = 0
-    for check in CHECKS:
-        title = check.__doc__.splitlines()[0]
-        try:
-            check(reader)
-            print(f"ok    {check.__name__}: {title}")
-        except Exception as error:  # noqa: BLE001 - report every kind of failure and go on
-            failed += 1
-            print(f"FAIL  {check.__name__}: {title}\n      {error}")
-            if not isinstance(error, AssertionError):
-                traceback.print_exc(file=sys.stdout)
-            print("The window as a screen reader reads it now:\n" + dump(reader.window))
-    return failed
-
-
 def read_the_program(session, executable):
     """Starts the program in the session, as a screen reader meets it, and runs the checks against it;
     returns the exit status."""
@@ -375,7 +357,9 @@ def read_the_program(session, executable):
     except AssertionError as error:
         print(f"FAIL  {error}\nThe program's output:\n{session.log('program.log')}")
         return 1
-    failed = run_checks(ScreenReader(window, events))
+    failed = real_client_session.run_checks(
+        CHECKS, ScreenReader(window, events),
+        show_state=lambda reader: "The window as a screen reader reads it now:\n" + dump(reader.window))
     if app.poll() is not None:
         print(f"FAIL  the program ended with status {app.returncode} while being read")
         failed += 1

@@ -10,7 +10,6 @@ installed, except under CI (CI set), where a missing tool fails.
 
 import os
 import sys
-import time
 import traceback
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -20,22 +19,6 @@ sys.path[:0] = [os.path.join(HERE, "..", "atspi"), os.path.join(HERE, "..", "sup
 import im_session  # noqa: E402
 import real_client_session  # noqa: E402
 
-
-def run_checks(checks, desktop):
-    """Runs every check, also after one fails, and returns how many failed."""
-    failed = 0
-    for check in checks:
-        started = time.monotonic()
-        try:
-            check(desktop)
-            print(f"ok    {check.__name__} ({time.monotonic() - started:.1f} s): {check.__doc__}")
-        except Exception as error:  # noqa: BLE001 - report every kind of failure and go on
-            failed += 1
-            took = time.monotonic() - started
-            print(f"FAIL  {check.__name__} ({took:.1f} s): {check.__doc__}\n      {error}")
-            if not isinstance(error, AssertionError):
-                traceback.print_exc(file=sys.stdout)
-    return failed
 
 
 def run(session, executable):
@@ -51,7 +34,8 @@ def run(session, executable):
         [executable], QT_QPA_PLATFORM="xcb", QT_IM_MODULE="fcitx", XMODIFIERS="@im=fcitx",
         QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
     )
-    failed = run_checks(checks.CHECKS, checks.Desktop(session, checks.find_window(), events))
+    failed = real_client_session.run_checks(
+        checks.CHECKS, checks.Desktop(session, checks.find_window(), events))
     if app.poll() is not None:
         print(f"FAIL  the program ended with status {app.returncode}")
         failed += 1

@@ -16,6 +16,9 @@ accessibility bus when asked, in a folder of its own that becomes the session's 
       .enable_accessibility()      turns assistive technology on, as the desktop does for a screen reader
       .path(name), .log(name)      a file of the session's folder, and the end of a log there
     stop(process)                  ends a process and its process group
+    run_checks(checks, subject, show_state=None)
+                                   runs every check against `subject`, also after one fails, one line each;
+                                   returns how many failed
 
 Every process started here, and every process those start (the accessibility bus, an input method's
 server), carries the session's mark in its environment. Stopping the session ends each process it started
@@ -33,6 +36,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 
 SKIPPED = 77
 # The environment variable that marks a session's processes; its value is the session's folder.
@@ -136,6 +140,28 @@ def _running(pid):
     except (OSError, IndexError):
         return False
 
+
+
+def run_checks(checks, subject, show_state=None):
+    """Runs every check (a function of `subject` whose docstring's first line says what it checks), also after
+    one fails, printing a line for each with the time it took; for a failure also its error, the traceback of
+    anything but a failed assertion, and `show_state(subject)`, the state the failure left, where given.
+    Returns how many failed."""
+    failed = 0
+    for check in checks:
+        title = (check.__doc__ or "").strip().split("\n")[0]
+        started = time.monotonic()
+        try:
+            check(subject)
+            print(f"ok    {check.__name__} ({time.monotonic() - started:.1f} s): {title}")
+        except Exception as error:  # noqa: BLE001 - report every kind of failure and go on
+            failed += 1
+            print(f"FAIL  {check.__name__} ({time.monotonic() - started:.1f} s): {title}\n      {error}")
+            if not isinstance(error, AssertionError):
+                traceback.print_exc(file=sys.stdout)
+            if show_state:
+                print(show_state(subject))
+    return failed
 
 class Session:
     """The X server and the session bus, for the time of a `with` block or from start() to stop().

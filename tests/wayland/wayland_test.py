@@ -172,20 +172,6 @@ CHECKS = {
 }
 
 
-def run_checks(checks, desktop):
-    failed = 0
-    for check in checks:
-        started = time.monotonic()
-        try:
-            check(desktop)
-            print(f"ok    {check.__name__} ({time.monotonic() - started:.1f} s): {check.__doc__}")
-        except Exception as error:  # noqa: BLE001 - report every kind of failure and go on
-            failed += 1
-            print(f"FAIL  {check.__name__}: {check.__doc__}\n      {error}")
-            if not isinstance(error, AssertionError):
-                traceback.print_exc(file=sys.stdout)
-    return failed
-
 
 def in_session(session, executable, platform, body):
     """Starts the program in `session` on `platform` and returns body(desktop)."""
@@ -205,7 +191,7 @@ def on_compositor(compositor, executable, names_on_x11):
     def body(desktop):
         # Read before the checks, which show notifications.
         names = accessible_names(desktop.window)
-        failed = run_checks(CHECKS[compositor], desktop)
+        failed = real_client_session.run_checks(CHECKS[compositor], desktop)
         if names == names_on_x11:
             print("ok    the accessible names are those of X11")
         else:
