@@ -122,13 +122,16 @@ def copies_by_key_exactly_and_marked(desktop):
     desktop.wait_for_no_notification()
     from atspi_tree import pump_events
 
-    # The seat has a keyboard once wtype makes one: a first key makes it, and the window gets the focus, then
-    # gives it back to the widget that had it, maybe after コピー took it: so コピー takes it again when its
-    # Return found another widget.
-    desktop.session.run(["wtype", "-k", "Shift_L"])
+    # The seat has a keyboard only while wtype's virtual one exists, and each new keyboard activates the
+    # window anew, which hands the focus back to the widget Qt restores. So one wtype holds its keyboard
+    # through the whole press: a first key activates the window, the focus moves to コピー while wtype waits,
+    # and Return follows on the same keyboard.
+    copy = desktop.button("コピー")
     for _ in range(3):
-        Atspi.Component.grab_focus(desktop.button("コピー"))
-        desktop.session.run(["wtype", "-k", "Return"])
+        keys = desktop.session.spawn(["wtype", "-k", "Shift_L", "-s", "1500", "-k", "Return"], log="wtype.log")
+        time.sleep(0.5)
+        Atspi.Component.grab_focus(copy)
+        keys.wait(timeout=real_client_session.START_SECONDS)
         deadline = time.monotonic() + 5
         while desktop.notification() is None and time.monotonic() < deadline:
             pump_events()
