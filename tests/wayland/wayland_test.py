@@ -11,6 +11,7 @@ failed, never said to be copied while the clipboard holds something else. Runs a
 started as root. Says what is missing and skips (status 77), except under CI, where that fails.
 """
 
+import glob
 import json
 import os
 import shutil
@@ -30,7 +31,9 @@ TITLE = "Quillmint v4"
 COPIED = "パスワードをクリップボードにコピーしました。"
 NOT_COPIED = "パスワードをクリップボードにコピーできませんでした。もう一度「コピー」を押してください。"
 SECRET_MARKER = "x-kde-passwordManagerHint"
-WAYLAND_PLUGIN = "platforms/libqwayland-generic.so"
+# Qt's Wayland platform plugin: libqwayland-generic.so in Qt 6.4 and 6.8 (package qt6-wayland), libqwayland.so
+# in Qt 6.11, where it comes with Qt's base (Debian: libqt6waylandclient6, which qt6-wayland depends on).
+WAYLAND_PLUGINS = "platforms/libqwayland*.so"
 
 
 def expect(condition, message):
@@ -230,7 +233,7 @@ def missing(qt_plugin_dir):
     for needed in wayland_session.COMPOSITORS.values():
         tools.update(needed)
     absent = real_client_session.missing(tools, atspi=True)
-    if not os.path.exists(os.path.join(qt_plugin_dir, WAYLAND_PLUGIN)):
+    if not glob.glob(os.path.join(qt_plugin_dir, WAYLAND_PLUGINS)):
         absent.append(f"Qt's Wayland platform plugin in {qt_plugin_dir} (package qt6-wayland)")
     return absent
 
