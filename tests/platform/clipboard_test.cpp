@@ -112,9 +112,11 @@ TEST_F(PasswordFieldCopyTest, TheContextMenusCopyCopiesTheSelectionAsASecret) {
         edit->setFocus();
         selection.select(edit);
         // Through the window, which turns the right click into a context menu request as on a desktop. The
-        // pointer moves onto the field first, as a mouse does: Qt 6.11 hands the request to the widget that
-        // last had the pointer, which after the previous round is the closed menu.
+        // pointer moves onto the field first, as a mouse does, from another point of the window, so that the
+        // window sees it enter: Qt 6.11 hands the request to the widget that last had the pointer, which after
+        // the previous round is the closed menu.
         const QPoint inField = edit->mapTo(edit->window(), edit->rect().center());
+        QTest::mouseMove(edit->window()->windowHandle(), QPoint(1, 1));
         QTest::mouseMove(edit->window()->windowHandle(), inField);
         QTest::mouseClick(edit->window()->windowHandle(), Qt::RightButton, {}, inField);
         // An X server under load may map the menu after the click returns.
