@@ -113,16 +113,17 @@ TEST_F(PasswordFieldCopyTest, TheContextMenusCopyCopiesTheSelectionAsASecret) {
         selection.select(edit);
         // Through the window, which turns the right click into a context menu request as on a desktop. The
         // pointer moves onto the field first, as a mouse does, from another point of the window, so that the
-        // window sees it enter: Qt 6.11 hands the request to the widget that last had the pointer, which after
-        // the previous round is the closed menu.
+        // window sees it enter: Qt 6.11 hands the request to the widget that last had the pointer, which
+        // after the previous round is the closed menu.
         const QPoint inField = edit->mapTo(edit->window(), edit->rect().center());
         QTest::mouseMove(edit->window()->windowHandle(), QPoint(1, 1));
         QTest::mouseMove(edit->window()->windowHandle(), inField);
         QTest::mouseClick(edit->window()->windowHandle(), Qt::RightButton, {}, inField);
         // An X server under load may map the menu after the click returns.
-        QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000);
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000))
+            << "a right click opens the context menu";
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr) << "a right click opens the context menu";
+        ASSERT_NE(menu, nullptr);
         QAction *copy = nullptr;
         for (QAction *action : menu->actions())
             if (action->text().startsWith(QLineEdit::tr("&Copy")))
