@@ -111,11 +111,20 @@ def find_window():
 # The checks. Each takes the desktop and leaves the program as the next expects it.
 
 
+# What Qt's AT-SPI bridge logs when the test's own AT-SPI client asks for a method it lacks: newer libatspi
+# asks every application for its bus address (GetApplicationBusAddress), which Qt 6.11's bridge does not
+# implement. That line answers this test's reading, not the start; check-package starts the program without
+# any client and requires it silent.
+ANSWERS_TO_OUR_CLIENT = "qt.accessibility.atspi: AtSpiAdaptor::applicationInterface does not implement"
+
+
 def shows_silently(desktop):
     """The window shows natively on Wayland and the program prints nothing"""
     expect(desktop.app.poll() is None, f"the program ended with status {desktop.app.returncode}")
     output = desktop.session.log("app.log")
-    expect(output == "(empty)", f"the program printed:\n{output}")
+    printed = [line for line in output.splitlines()
+               if line.strip() and output != "(empty)" and not line.startswith(ANSWERS_TO_OUR_CLIENT)]
+    expect(not printed, f"the program printed:\n{output}")
 
 
 def copies_by_key_exactly_and_marked(desktop):
