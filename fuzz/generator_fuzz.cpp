@@ -4,6 +4,7 @@
 
 #include "core/password_generator.h"
 #include "fuzz_check.h"
+#include "fuzz_input.h"
 
 #include <algorithm>
 #include <array>
@@ -23,35 +24,6 @@ using quillmint::CharClass;
 using quillmint::CharRange;
 using quillmint::PasswordGenerator;
 
-// Reads the input front to back; past its end every read yields zero.
-class Input {
-public:
-    Input(const std::uint8_t *data, std::size_t size)
-        : _data(data)
-        , _size(size) {}
-    bool done() const { return _position >= _size; }
-    std::uint8_t byte() { return _position < _size ? _data[_position++] : 0; }
-    std::string bytes(std::size_t count) {
-        count = std::min(count, _size - std::min(_position, _size));
-        std::string text(reinterpret_cast<const char *>(_data + _position), count);
-        _position += count;
-        return text;
-    }
-    double rawDouble() {
-        std::uint64_t bits = 0;
-        for (int i = 0; i < 8; ++i)
-            bits = (bits << 8) | byte();
-        double value;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
-    }
-
-private:
-    const std::uint8_t *_data;
-    std::size_t _size;
-    std::size_t _position = 0;
-};
-
 // A fast, repeatable source, so that a stored input always replays the same way.
 class SplitMix final : public quillmint::RandomSource {
 public:
@@ -70,7 +42,7 @@ private:
     std::uint64_t _state;
 };
 
-double decodeLength(Input &input) {
+double decodeLength(FuzzInput &input) {
     constexpr double inf = std::numeric_limits<double>::infinity();
     static const std::array<double, 14> special = {std::nan(""), inf,  -inf,   0.0,    -0.0, 0.49,  0.5,
                                                    4.5,          32.0, 1024.0, 1024.5, 1025, 1e300, -1e300};
@@ -82,7 +54,7 @@ double decodeLength(Input &input) {
     return input.rawDouble();
 }
 
-std::string decodeExcludes(Input &input) {
+std::string decodeExcludes(FuzzInput &input) {
     const std::uint8_t size = input.byte();
     if (size < 250)
         return input.bytes(size % 64);
@@ -185,7 +157,7 @@ void checkResetValues(const PasswordGenerator &generator) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    Input input(data, size);
+    FuzzInput input(data, size);
     const bool secure = input.byte() & 1;
     std::uint64_t seed = 0;
     for (int i = 0; i < 8; ++i)

@@ -7,6 +7,7 @@
 // and, with a small main that replays stored inputs, as an ordinary test.
 
 #include "fuzz_check.h"
+#include "fuzz_input.h"
 #include "screen/home_page.h"
 #include "screen/my_app.h"
 #include "screen/screen_texts.h"
@@ -80,35 +81,8 @@ public:
 };
 #endif
 
-// Reads the input front to back; past its end every read yields zero.
-class Input {
-public:
-    Input(const std::uint8_t *data, std::size_t size)
-        : _data(data)
-        , _size(size) {}
-    bool done() const { return _position >= _size; }
-    std::uint8_t byte() { return _position < _size ? _data[_position++] : 0; }
-    std::int32_t raw32() {
-        std::uint32_t bits = 0;
-        for (int i = 0; i < 4; ++i)
-            bits = (bits << 8) | byte();
-        return static_cast<std::int32_t>(bits);
-    }
-    QByteArray bytes(std::size_t count) {
-        count = std::min(count, _size - std::min(_position, _size));
-        QByteArray data(reinterpret_cast<const char *>(_data + _position), static_cast<qsizetype>(count));
-        _position += count;
-        return data;
-    }
-
-private:
-    const std::uint8_t *_data;
-    std::size_t _size;
-    std::size_t _position = 0;
-};
-
 // An offset as a client may send it: mostly near the text or one Qt gives a meaning, else any 32 bits.
-int decodeOffset(Input &input, int length) {
+int decodeOffset(FuzzInput &input, int length) {
     const std::uint8_t kind = input.byte();
     const std::array<int, 12> special = {
         -1, -2, -3, 0, length, length + 1, INT_MIN, INT_MIN + 1, INT_MAX, INT_MAX - 16, INT_MAX / 2, -length};
@@ -120,15 +94,15 @@ int decodeOffset(Input &input, int length) {
 }
 
 // A text as a client may insert it or a user paste it: a few bytes taken as UTF-8, or a long repetition.
-QString decodeText(Input &input) {
+QString decodeText(FuzzInput &input) {
     const std::uint8_t size = input.byte();
     if (size < 248)
-        return QString::fromUtf8(input.bytes(size % 24));
-    const QString piece = QString::fromUtf8(input.bytes(1 + input.byte() % 8));
+        return QString::fromStdString(input.bytes(size % 24));
+    const QString piece = QString::fromStdString(input.bytes(1 + input.byte() % 8));
     return piece.repeated(500 * (1 + input.byte() % 80)).left(40000); // a paste of up to 40,000
 }
 
-QAccessible::TextBoundaryType decodeBoundary(Input &input) {
+QAccessible::TextBoundaryType decodeBoundary(FuzzInput &input) {
     return static_cast<QAccessible::TextBoundaryType>(input.byte() % (QAccessible::NoBoundary + 1));
 }
 
@@ -187,7 +161,7 @@ QRect rangeExtents(QAccessibleTextInterface *text, int start, int end) {
 }
 
 // One request of the interface of `field`.
-void request(Input &input, QLineEdit *field) {
+void request(FuzzInput &input, QLineEdit *field) {
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(field);
     CHECK(accessible && accessible->textInterface());
     QAccessibleTextInterface *text = accessible->textInterface();
@@ -265,7 +239,7 @@ void request(Input &input, QLineEdit *field) {
 }
 
 // A change as a user makes it between two requests.
-void userChange(Input &input, Window &w) {
+void userChange(FuzzInput &input, Window &w) {
     switch (input.byte() % 5) {
     case 0:
         w.button(input.byte() & 1 ? "customToggle" : "std64Toggle")->click();
@@ -298,7 +272,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     w.button("resetButton")->click();
     QApplication::processEvents();
 
-    Input input(data, size);
+    FuzzInput input(data, size);
     for (int step = 0; step < 64 && !input.done(); ++step) {
         if (input.byte() % 4 == 0) {
             userChange(input, w);
