@@ -4,9 +4,7 @@ server refuses to run as root. Stopping the session also ends the Mozc server, w
 carries the session's mark."""
 
 import os
-import shutil
 import subprocess
-import tempfile
 import time
 
 import real_client_session
@@ -14,7 +12,6 @@ from real_client_session import MARK, START_SECONDS
 
 # Who runs the session when the test is started as root: the system's unprivileged account, so that the
 # test adds no user to the machine.
-UNPRIVILEGED_UID = 65534
 
 # What the session needs beyond the X server and the bus, and the Debian package that brings it.
 TOOLS = {
@@ -64,23 +61,8 @@ def missing_tools(qt_plugin_dir):
 
 
 def run_unprivileged(files, argv):
-    """Started as root, runs the test as the unprivileged account instead, in place of this process: copies
-    `files` into a new session folder that the account owns (the build and source folders may lie where it
-    cannot look, as under /root), then runs `argv`, in which "{folder}" stands for that folder, there.
-    Otherwise returns, and the caller goes on as the user it is."""
-    if os.geteuid() != 0:
-        return
-    folder = tempfile.mkdtemp(prefix="quillmint-im-")
-    for path in files:
-        shutil.copy2(path, folder)
-    for path in [folder] + [os.path.join(folder, name) for name in os.listdir(folder)]:
-        os.chown(path, UNPRIVILEGED_UID, UNPRIVILEGED_UID)
-    os.environ[MARK] = folder
-    os.execvp(
-        "setpriv",
-        ["setpriv", f"--reuid={UNPRIVILEGED_UID}", f"--regid={UNPRIVILEGED_UID}", "--clear-groups", "--"]
-        + [arg.replace("{folder}", folder) for arg in argv],
-    )
+    """See real_client_session.run_unprivileged."""
+    real_client_session.run_unprivileged(files, argv, prefix="quillmint-im-")
 
 
 class Session(real_client_session.Session):

@@ -16,6 +16,7 @@ accessibility bus when asked, in a folder of its own that becomes the session's 
       .enable_accessibility()      turns assistive technology on, as the desktop does for a screen reader
       .path(name), .log(name)      a file of the session's folder, and the end of a log there
     stop(process)                  ends a process and its process group
+    run_unprivileged(files, argv)  started as root, runs the test again as the unprivileged account
     run_checks(checks, subject, show_state=None)
                                    runs every check against `subject`, also after one fails, one line each;
                                    returns how many failed
@@ -162,6 +163,27 @@ def run_checks(checks, subject, show_state=None):
             if show_state:
                 print(show_state(subject))
     return failed
+
+# The system's unprivileged account (nobody), which the real clients run as when the test is started as root.
+UNPRIVILEGED_UID = 65534
+
+
+def run_unprivileged(files, argv, prefix="quillmint-session-"):
+    """Started as root, runs the test as the unprivileged account instead, in place of this process: copies
+    `files` into a new session folder that the account owns (the build and source folders may lie where it
+    cannot look, as under /root), then runs `argv`, in which "{folder}" stands for that folder. Compositors
+    and Mozc refuse root, or should not have it. Otherwise returns, and the caller goes on as the user it is."""
+    if os.geteuid() != 0:
+        return
+    folder = tempfile.mkdtemp(prefix=prefix)
+    for path in files:
+        shutil.copy2(path, folder)
+    for path in [folder] + [os.path.join(folder, name) for name in os.listdir(folder)]:
+        os.chown(path, UNPRIVILEGED_UID, UNPRIVILEGED_UID)
+    os.environ[MARK] = folder
+    os.execvp("setpriv", ["setpriv", f"--reuid={UNPRIVILEGED_UID}", f"--regid={UNPRIVILEGED_UID}",
+                          "--clear-groups", "--"] + [arg.replace("{folder}", folder) for arg in argv])
+
 
 class Session:
     """The X server and the session bus, for the time of a `with` block or from start() to stop().

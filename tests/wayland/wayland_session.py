@@ -11,8 +11,6 @@ headless with a virtual monitor, as GNOME's compositor; it has no keyboard, so w
 clipboard and no key reaches the window."""
 
 import os
-import shutil
-import tempfile
 import time
 
 import real_client_session
@@ -22,7 +20,6 @@ COMPOSITORS = {
     "sway": {"sway": "sway", "wtype": "wtype", "wl-paste": "wl-clipboard"},
     "mutter": {"mutter": "mutter", "wl-paste": "wl-clipboard"},
 }
-UNPRIVILEGED_UID = 65534
 SOCKET = "wayland-quillmint"
 
 SWAY_CONFIG = """\
@@ -32,19 +29,8 @@ default_border none
 
 
 def run_unprivileged(files, argv):
-    """Started as root, runs the test as the unprivileged account instead, in place of this process: copies
-    `files` into a session folder the account owns, then runs `argv` ("{folder}" stands for that folder).
-    Compositors and Mozc refuse root, or should not have it. Otherwise returns."""
-    if os.geteuid() != 0:
-        return
-    folder = tempfile.mkdtemp(prefix="quillmint-wayland-")
-    for path in files:
-        shutil.copy2(path, folder)
-    for path in [folder] + [os.path.join(folder, name) for name in os.listdir(folder)]:
-        os.chown(path, UNPRIVILEGED_UID, UNPRIVILEGED_UID)
-    os.environ[real_client_session.MARK] = folder
-    os.execvp("setpriv", ["setpriv", f"--reuid={UNPRIVILEGED_UID}", f"--regid={UNPRIVILEGED_UID}",
-                          "--clear-groups", "--"] + [arg.replace("{folder}", folder) for arg in argv])
+    """See real_client_session.run_unprivileged."""
+    real_client_session.run_unprivileged(files, argv, prefix="quillmint-wayland-")
 
 
 class WaylandSession(real_client_session.Session):
