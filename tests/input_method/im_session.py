@@ -8,7 +8,7 @@ import subprocess
 import time
 
 import real_client_session
-from real_client_session import MARK, START_SECONDS
+from real_client_session import START_SECONDS
 
 # Who runs the session when the test is started as root: the system's unprivileged account, so that the
 # test adds no user to the machine.
