@@ -2,6 +2,7 @@
 
 #include "screen/my_app.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
@@ -70,6 +71,12 @@ template <typename Field> double medianOf(const Contender &contender, Field fiel
     return median(values);
 }
 
+// The executable this build made, or the one QUILLMINT_STARTUP_EXECUTABLE names (another build's, to compare).
+QString executable() {
+    const QString named = qEnvironmentVariable("QUILLMINT_STARTUP_EXECUTABLE");
+    return named.isEmpty() ? QStringLiteral(QUILLMINT_EXECUTABLE) : named;
+}
+
 } // namespace
 
 bool runStartupComparison(int rounds) {
@@ -82,7 +89,7 @@ bool runStartupComparison(int rounds) {
     std::vector<Contender> contenders{
         {"empty window", anchor, {QStringLiteral("empty"), sizeArgument}, {}},
         {"text window", anchor, {QStringLiteral("text"), sizeArgument}, {}},
-        {"quillmint", QStringLiteral(QUILLMINT_EXECUTABLE), {}, {}},
+        {"quillmint", executable(), {}, {}},
     };
     // Round by round, so that a change in the machine's load falls on all three alike.
     for (int round = 0; round < rounds; ++round)
