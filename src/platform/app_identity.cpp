@@ -1,11 +1,12 @@
 #include "platform/app_identity.h"
 
+#include "platform/after_first_paint.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -51,23 +52,6 @@ private:
     QList<QSize> _sizes;
 };
 
-// Gives the application its window icon once the first window has painted, so that no icon is decoded
-// before the first frame.
-class IconAfterFirstPaint : public QObject {
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Paint) {
-            qApp->removeEventFilter(this);
-            // The paint pass ends before the event loop runs again.
-            QTimer::singleShot(0, this, [this] {
-                QGuiApplication::setWindowIcon(appIcon());
-                deleteLater();
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 // Whether the platform takes the icon from the window: X11 and Windows. A Wayland compositor takes it from
 // the desktop entry the desktop file name names, and macOS from the bundle's icon file (a window icon would
 // only replace the Dock's icon at run time).
@@ -95,7 +79,7 @@ void applyAppIdentity() {
     QCoreApplication::setApplicationVersion(appVersion());
     QGuiApplication::setDesktopFileName(appId());
     if (windowSystemTakesWindowIcon())
-        qApp->installEventFilter(new IconAfterFirstPaint);
+        afterFirstPaint([] { QGuiApplication::setWindowIcon(appIcon()); });
 }
 
 } // namespace quillmint
