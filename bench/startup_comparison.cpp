@@ -42,11 +42,14 @@ bool runOnce(Contender &contender, const QString &out) {
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUILLMINT_STARTUP_PROBE));
     environment.insert(QStringLiteral("QUILLMINT_STARTUP_PROBE_OUT"), out);
     child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    // What a child prints (the offscreen platform's warnings) is shown only if it fails.
+    child.setProcessChannelMode(QProcess::MergedChannels);
     const qint64 started = monotonicNs();
     child.start(contender.program, contender.arguments);
-    if (!child.waitForFinished(30000) || child.exitCode() != 0)
+    if (!child.waitForFinished(30000) || child.exitCode() != 0) {
+        std::fputs(child.readAll().constData(), stderr);
         return false;
+    }
     QFile report(out);
     if (!report.open(QIODevice::ReadOnly))
         return false;
@@ -71,7 +74,8 @@ template <typename Field> double medianOf(const Contender &contender, Field fiel
     return median(values);
 }
 
-// The executable this build made, or the one QUILLMINT_STARTUP_EXECUTABLE names (another build's, to compare).
+// The executable this build made, or the one QUILLMINT_STARTUP_EXECUTABLE names (another build's, to
+// compare).
 QString executable() {
     const QString named = qEnvironmentVariable("QUILLMINT_STARTUP_EXECUTABLE");
     return named.isEmpty() ? QStringLiteral(QUILLMINT_EXECUTABLE) : named;

@@ -13,8 +13,13 @@
 namespace {
 
 // How long after the first frame the memory is read: long enough for work the program defers until after
-// its first paint.
-constexpr int kSettleMs = 1000;
+// its first paint. QUILLMINT_STARTUP_PROBE_SETTLE_MS=0 ends the process at the first frame (to count the
+// instructions up to there under callgrind).
+int settleMs() {
+    bool set = false;
+    const int ms = qEnvironmentVariableIntValue("QUILLMINT_STARTUP_PROBE_SETTLE_MS", &set);
+    return set ? ms : 1000;
+}
 
 qint64 monotonicNs() {
     timespec now{};
@@ -49,7 +54,10 @@ protected:
             _seen = true;
             QTimer::singleShot(0, this, [this] {
                 _frameNs = monotonicNs();
-                QTimer::singleShot(kSettleMs, this, &FirstFrame::report);
+                if (settleMs() == 0)
+                    report();
+                else
+                    QTimer::singleShot(settleMs(), this, &FirstFrame::report);
             });
         }
         return QObject::eventFilter(watched, event);
