@@ -1,5 +1,8 @@
-// Window benchmarks, offscreen: start-up to the first painted window (against an empty QWidget window
-// measured the same way in the same run) and redraw steps as a user causes them.
+// Window benchmarks, offscreen unless QT_QPA_PLATFORM names another platform: the executable's start-up
+// against the smallest Qt programs that show a window (startup_comparison.h), building and painting the
+// window in a running application, and redraw steps as a user causes them.
+#include "startup_comparison.h"
+
 #include "platform/fonts.h"
 #include "screen/home_page.h"
 #include "screen/my_app.h"
@@ -14,11 +17,9 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QTest>
 
 #include <cstdio>
-#include <memory>
 
 namespace quillmint {
 namespace {
@@ -59,48 +60,6 @@ void showUntilPainted(QWidget &window) {
 // Paints what the last change made dirty, as the event loop would before the next frame.
 void flushPaint() {
     QCoreApplication::processEvents();
-}
-
-// A whole start-up in a fresh process: this program re-run as a child that starts the QApplication, shows
-// one window, waits for its first paint and exits. `kind` is "empty" (a bare QWidget) or "home" (MyApp's
-// configuration and MyHomePage), so the two differ only in what the program itself does.
-void runStartupChild(benchmark::State &state, const char *kind) {
-    const QString program = QCoreApplication::applicationFilePath();
-    const QStringList arguments{QStringLiteral("--startup-child=") + QLatin1String(kind)};
-    for (auto _ : state) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(program, arguments);
-        if (!child.waitForFinished(30000) || child.exitCode() != 0) {
-            state.SkipWithError("the start-up child failed");
-            break;
-        }
-    }
-}
-
-void BM_ProcessStartupEmptyWindow(benchmark::State &state) {
-    runStartupChild(state, "empty");
-}
-BENCHMARK(BM_ProcessStartupEmptyWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_ProcessStartupHomePage(benchmark::State &state) {
-    runStartupChild(state, "home");
-}
-BENCHMARK(BM_ProcessStartupHomePage)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The child's side of runStartupChild.
-int startupChild(int argc, char **argv, const QString &kind) {
-    QApplication app(argc, argv);
-    std::unique_ptr<QWidget> window;
-    if (kind == QLatin1String("home")) {
-        MyApp::configure();
-        window = std::make_unique<MyHomePage>(texts::title);
-    } else {
-        window = std::make_unique<QWidget>();
-        window->setWindowTitle(texts::title);
-    }
-    showUntilPainted(*window);
-    return 0;
 }
 
 // Building, showing and painting a window in a running application (fonts already registered).
@@ -205,15 +164,19 @@ BENCHMARK(BM_TypeTwentyExclusions)->Unit(benchmark::kMillisecond)->UseRealTime()
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QString childFlag = QStringLiteral("--startup-child=");
-    if (argc == 2 && QString::fromLocal8Bit(argv[1]).startsWith(childFlag))
-        return quillmint::startupChild(argc, argv, QString::fromLocal8Bit(argv[1]).mid(childFlag.size()));
     QElapsedTimer cold;
     cold.start();
     QApplication app(argc, argv);
     quillmint::MyApp::configure();
     const qint64 configured = cold.nsecsElapsed();
     std::printf("cold: QApplication and MyApp::configure (fonts included) %.1f ms\n", configured / 1e6);
+
+    // QUILLMINT_STARTUP_ROUNDS start-ups of each kind; 0 leaves the comparison out.
+    const int rounds = qEnvironmentVariableIsSet("QUILLMINT_STARTUP_ROUNDS")
+                           ? qEnvironmentVariableIntValue("QUILLMINT_STARTUP_ROUNDS")
+                           : 15;
+    if (rounds > 0 && !quillmint::runStartupComparison(rounds))
+        return 1;
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

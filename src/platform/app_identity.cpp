@@ -1,9 +1,66 @@
 #include "platform/app_identity.h"
 
+#include "platform/after_first_paint.h"
+
 #include <QDir>
 #include <QGuiApplication>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmap>
+
+#include <algorithm>
 
 namespace quillmint {
+namespace {
+
+// The icon's PNGs under :/icons, one per size and named by it ("16.png"), read when a size is asked for and
+// kept nowhere: the window system copies what it takes (X11 every size once, Windows two), so the decoded
+// images would only hold memory for the life of the process.
+class ResourceIconEngine : public QIconEngine {
+public:
+    ResourceIconEngine() {
+        const QDir icons(QStringLiteral(":/icons"));
+        for (const QString &file : icons.entryList({QStringLiteral("*.png")}, QDir::Files)) {
+            const int size = QFileInfo(file).baseName().toInt();
+            if (size > 0)
+                _sizes.append(QSize(size, size));
+        }
+        std::sort(_sizes.begin(), _sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override {
+        if (_sizes.isEmpty())
+            return {};
+        // The smallest PNG at least as large as asked, else the largest, scaled down to fit if need be.
+        const auto fitting = std::find_if(_sizes.cbegin(), _sizes.cend(), [size](QSize available) {
+            return available.width() >= size.width() && available.height() >= size.height();
+        });
+        const QSize chosen = fitting != _sizes.cend() ? *fitting : _sizes.last();
+        QPixmap pixmap(QStringLiteral(":/icons/%1.png").arg(chosen.width()));
+        if (chosen != size && !pixmap.isNull())
+            pixmap = pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return pixmap;
+    }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return _sizes; }
+    QIconEngine *clone() const override { return new ResourceIconEngine(*this); }
+    QString key() const override { return QStringLiteral("QuillmintResourceIcon"); }
+
+private:
+    QList<QSize> _sizes;
+};
+
+// Whether the platform takes the icon from the window: X11 and Windows. A Wayland compositor takes it from
+// the desktop entry the desktop file name names, and macOS from the bundle's icon file (a window icon would
+// only replace the Dock's icon at run time).
+bool windowSystemTakesWindowIcon() {
+    const QString platform = QGuiApplication::platformName();
+    return !platform.startsWith(QLatin1String("wayland")) && platform != QLatin1String("cocoa");
+}
+
+} // namespace
 
 QString appId() {
     return QStringLiteral(QUILLMINT_APP_ID);
@@ -15,17 +72,14 @@ QString appVersion() {
 
 QIcon appIcon() {
     // One PNG per size, so that the window system scales nothing and Qt needs no SVG plugin.
-    QIcon icon;
-    const QDir icons(QStringLiteral(":/icons"));
-    for (const QString &file : icons.entryList(QDir::Files))
-        icon.addFile(icons.filePath(file));
-    return icon;
+    return QIcon(new ResourceIconEngine);
 }
 
 void applyAppIdentity() {
     QCoreApplication::setApplicationVersion(appVersion());
     QGuiApplication::setDesktopFileName(appId());
-    QGuiApplication::setWindowIcon(appIcon());
+    if (windowSystemTakesWindowIcon())
+        afterFirstPaint([] { QGuiApplication::setWindowIcon(appIcon()); });
 }
 
 } // namespace quillmint

@@ -13,11 +13,13 @@ namespace quillmint {
 QString appId();
 // The version, e.g. "4.0".
 QString appVersion();
-// The application icon in every size the build rendered.
+// The application icon in every size the build rendered, each decoded when asked for.
 QIcon appIcon();
 
 // Gives the running QApplication its version, its desktop file name (so that Wayland compositors match
-// its windows to the desktop entry) and its window icon. Call once, before any window is shown.
+// its windows to the desktop entry, and take its icon from there) and, where the window system takes the
+// icon from the window (X11, Windows), its window icon once the first window has painted. Call once,
+// before any window is shown.
 void applyAppIdentity();
 
 } // namespace quillmint

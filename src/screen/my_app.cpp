@@ -1,5 +1,6 @@
 #include "screen/my_app.h"
 
+#include "platform/after_first_paint.h"
 #include "platform/fonts.h"
 #include "screen/char_table.h"
 #include "screen/home_page.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QLocale>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleHints>
@@ -18,9 +20,12 @@ namespace quillmint {
 namespace {
 
 constexpr int kTextPixelSize = 14;
-// The window's size at start: wide enough for the widest padding, tall enough for every section.
-constexpr int kStartWidth = 1000;
-constexpr int kStartHeight = 720;
+// The window's size at start where the screen has room: wide enough for the widest padding, tall enough for
+// every section.
+constexpr QSize kPreferredStartSize(1000, 720);
+// What the window system's frame may add around the window (a title bar, borders), which the screen's
+// available geometry has to hold too. Qt learns the real frame only once the window is shown.
+constexpr QSize kFrameAllowance(16, 48);
 
 } // namespace
 
@@ -46,11 +51,21 @@ void MyApp::configure() {
     QApplication::setPalette(lightPalette());
 }
 
+QSize MyApp::startSize(const QSize &available) {
+    return kPreferredStartSize.boundedTo(available - kFrameAllowance);
+}
+
+void MyApp::show(QWidget &window) {
+    // Sized for the screen the window opens on: on a small screen the page scrolls, as in a short window.
+    window.resize(startSize(window.screen()->availableSize()));
+    window.show();
+}
+
 int MyApp::run(QApplication &app) {
     configure();
     MyHomePage home(texts::title);
-    home.resize(kStartWidth, kStartHeight);
-    home.show();
+    afterFirstPaint(releaseBundledFontPages);
+    show(home);
     // Ask for keyboard focus at once, so that the password field has it when the window appears.
     home.activateWindow();
     return app.exec();

@@ -3,10 +3,11 @@
 // The application root: sets up the running application the way the program looks everywhere, then shows
 // the one screen.
 
-#include <QtGlobal>
+#include <QSize>
 
 QT_BEGIN_NAMESPACE
 class QApplication;
+class QWidget;
 QT_END_NAMESPACE
 
 namespace quillmint {
@@ -17,6 +18,11 @@ public:
     // "NotoSansJP" as the application font, English (United States) locale. Call once, before any widget is
     // made.
     static void configure();
+    // The window's size at start on a screen whose available geometry (the screen less its panels) is
+    // `available`: the preferred size, shrunk to leave room for the window's frame.
+    static QSize startSize(const QSize &available);
+    // Shows `window` at the start size for its screen.
+    static void show(QWidget &window);
     // Configures `app`, shows MyHomePage and runs the event loop.
     static int run(QApplication &app);
 };

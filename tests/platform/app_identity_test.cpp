@@ -6,11 +6,13 @@
 
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <QTest>
+#include <QWidget>
 
 namespace quillmint {
 namespace {
 
-TEST(AppIdentity, GivesTheApplicationItsIdVersionAndIcon) {
+TEST(AppIdentity, GivesTheApplicationItsIdVersionAndIconAfterTheFirstPaint) {
     applyAppIdentity();
     EXPECT_EQ(QGuiApplication::desktopFileName(), appId());
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[a-z]+(\\.[A-Za-z0-9]+){2,}$")).match(appId()).hasMatch())
@@ -19,7 +21,17 @@ TEST(AppIdentity, GivesTheApplicationItsIdVersionAndIcon) {
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+(\\.\\d+)?$")).match(appVersion()).hasMatch())
         << appVersion().toStdString();
 
-    const QIcon icon = QGuiApplication::windowIcon();
+    // The offscreen platform, like X11, takes the icon from the window: it comes once a window has painted.
+    EXPECT_TRUE(QGuiApplication::windowIcon().isNull());
+    QWidget window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QGuiApplication::windowIcon().isNull(); }));
+    EXPECT_EQ(QGuiApplication::windowIcon().availableSizes(), appIcon().availableSizes());
+}
+
+TEST(AppIdentity, TheIconHasEverySize) {
+    const QIcon icon = appIcon();
     for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
         SCOPED_TRACE(size);
         EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size)));
@@ -27,7 +39,13 @@ TEST(AppIdentity, GivesTheApplicationItsIdVersionAndIcon) {
         EXPECT_EQ(image.size(), QSize(size, size));
         // The teal of the program in the middle of the left edge, inside the rounded corners.
         EXPECT_EQ(image.pixelColor(size / 8, size / 2).name(), QStringLiteral("#009688"));
+        // The PNG rendered for that size, not another one scaled.
+        const QImage rendered(QStringLiteral(":/icons/%1.png").arg(size));
+        EXPECT_EQ(image.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  rendered.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
+    // A size between two PNGs comes from the larger one, scaled down.
+    EXPECT_EQ(icon.pixmap(40, 40).size(), QSize(40, 40));
 }
 
 } // namespace

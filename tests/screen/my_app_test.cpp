@@ -1,4 +1,5 @@
-// The application set-up: the look stays light whatever the system's appearance.
+// The application set-up: the look stays light whatever the system's appearance, and the window starts
+// within the screen.
 #include "screen/home_page.h"
 #include "screen/my_app.h"
 #include "screen/screen_texts.h"
@@ -9,8 +10,10 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 #include <memory>
 
@@ -91,6 +94,39 @@ TEST_F(SystemAppearance, AShortWindowLooksTheSameOnADarkSystem) {
     ASSERT_TRUE(onDark->findChild<QScrollArea *>(QStringLiteral("body"))->verticalScrollBar()->isVisible());
     for (std::size_t i = 0; i < light.size(); ++i)
         EXPECT_EQ(dark[i], light[i]) << "part " << i;
+}
+
+// Available geometries of common screens, less their panels: the window keeps its preferred size where that
+// fits with a frame around it, and shrinks in each direction that does not.
+TEST(StartSize, FitsTheScreensAvailableGeometry) {
+    struct Case {
+        const char *screen;
+        QSize available;
+        QSize expected;
+    };
+    const Case cases[] = {
+        {"1920x1080, 48 px panel", {1920, 1032}, {1000, 720}},
+        {"1366x768, 32 px panel", {1366, 736}, {1000, 688}},
+        {"1920x1080 at 150 %, 32 px panel", {1280, 688}, {1000, 640}},
+        {"800x600 without a panel", {800, 600}, {784, 552}},
+        {"portrait 768x1366", {768, 1334}, {752, 720}},
+    };
+    for (const Case &c : cases) {
+        const QSize size = MyApp::startSize(c.available);
+        EXPECT_EQ(size, c.expected) << c.screen << ": " << size.width() << " x " << size.height();
+    }
+}
+
+// The offscreen platform's screen is 800 x 600, smaller than the preferred size: the shown page fits it and
+// scrolls.
+TEST(StartSize, TheShownPageFitsItsScreen) {
+    MyHomePage page(texts::title);
+    MyApp::show(page);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    const QRect available = page.screen()->availableGeometry();
+    EXPECT_LE(page.width(), available.width());
+    EXPECT_LE(page.height(), available.height());
+    EXPECT_TRUE(page.findChild<QScrollArea *>(QStringLiteral("body"))->verticalScrollBar()->isVisible());
 }
 
 } // namespace
