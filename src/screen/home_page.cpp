@@ -2,6 +2,7 @@
 
 #include "platform/clipboard.h"
 #include "platform/clipboard_copy.h"
+#include "platform/secret_clipboard_guard.h"
 #include "platform/secret_string.h"
 #include "screen/char_table.h"
 #include "screen/screen_texts.h"
@@ -198,8 +199,9 @@ QWidget *MyHomePage::_result() {
     connect(edit, &QLineEdit::textChanged, this, [this] { redraw(); });
     edit->setInputMethodHints(kPasswordHints);
     // Every copy out of the field is a secret, written like "コピー" writes the password, without a
-    // notification.
+    // notification; so is what Qt copies out of it without asking the field.
     connect(edit, &SecretCopyLineEdit::secretCopyRequested, this, &writeSecretText);
+    new SecretClipboardGuard([edit] { return edit->text(); }, edit);
     edit->setFont(monospaceStyle().font(edit->font()));
     _focusNode->attach(edit);
 
