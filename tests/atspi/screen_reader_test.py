@@ -14,6 +14,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 
 import real_client_session  # noqa: E402
+from real_client_session import TITLE  # noqa: E402
 
 # The checks below read the bindings as they load: without them, say so before.
 if __name__ == "__main__" and (missing := real_client_session.missing({}, atspi=True)):
@@ -34,7 +35,6 @@ from atspi_tree import (  # noqa: E402
     wait_for,
 )
 
-TITLE = "Quillmint v4"
 PASSWORD = "パスワード"
 CHAR_TABLE = "文字一覧"
 STRENGTH = "パスワードの強度: %s、%s ビット"

@@ -40,6 +40,10 @@ import time
 import traceback
 
 SKIPPED = 77
+# The program's window title, and the clipboard type that marks a copied password as a secret for
+# clipboard managers.
+TITLE = "Quillmint v4"
+SECRET_MARKER = "x-kde-passwordManagerHint"
 # The environment variable that marks a session's processes; its value is the session's folder.
 MARK = "QUILLMINT_SESSION"
 # How long a server may take to start, and a short command to run. Only there so that a broken setup

@@ -26,11 +26,10 @@ sys.path[:0] = [os.path.join(HERE, "..", "atspi"), os.path.join(HERE, "..", "sup
 
 import real_client_session  # noqa: E402
 import wayland_session  # noqa: E402
+from real_client_session import SECRET_MARKER, TITLE  # noqa: E402
 
-TITLE = "Quillmint v4"
 COPIED = "パスワードをクリップボードにコピーしました。"
 NOT_COPIED = "パスワードをクリップボードにコピーできませんでした。もう一度「コピー」を押してください。"
-SECRET_MARKER = "x-kde-passwordManagerHint"
 # Qt's Wayland platform plugin: libqwayland-generic.so in Qt 6.4 and 6.8 (package qt6-wayland), libqwayland.so
 # in Qt 6.11, where it comes with Qt's base (Debian: libqt6waylandclient6, which qt6-wayland depends on).
 WAYLAND_PLUGINS = "platforms/libqwayland*.so"
