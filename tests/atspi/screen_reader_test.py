@@ -14,10 +14,10 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 
 import real_client_session  # noqa: E402
-from real_client_session import TITLE  # noqa: E402
+from real_client_session import SECRET_MARKER, TITLE  # noqa: E402
 
 # The checks below read the bindings as they load: without them, say so before.
-if __name__ == "__main__" and (missing := real_client_session.missing({}, atspi=True)):
+if __name__ == "__main__" and (missing := real_client_session.missing({"xclip": "xclip"}, atspi=True)):
     sys.exit(real_client_session.skip_or_fail("the AT-SPI test", missing))
 
 from atspi_tree import (  # noqa: E402
@@ -60,9 +60,10 @@ def expect_every_name_read(root):
 class ScreenReader:
     """The window of the running program and the events that arrived from it."""
 
-    def __init__(self, window, events):
+    def __init__(self, window, events, session):
         self.window = window
         self.events = events
+        self.session = session
 
     def node(self, role, name):
         found = find(self.window, role, name)
@@ -94,6 +95,10 @@ class ScreenReader:
 
     def checked(self, name):
         return Atspi.StateType.CHECKED in states(self.chip(name))
+
+    def clipboard(self, target):
+        """What the clipboard holds as `target` (TARGETS: the types it is offered in, one a line)."""
+        return self.session.run(["xclip", "-selection", "clipboard", "-o", "-t", target], check=False)
 
     def notification(self):
         """The notification in the window, if one shows. A hidden one may be there too: what the program
@@ -313,6 +318,27 @@ def the_password_field_takes_no_edit(reader):
     )
 
 
+def copying_through_the_text_interface_is_marked(reader):
+    """CopyText and CutText on the password field put the text on the clipboard marked as a secret, as every
+    copy out of the field is, and a cut leaves the field as it was.
+
+    Qt's bridge answers both itself, putting plain text on the clipboard without asking the field."""
+    field = reader.password_field()
+    password = reader.password()
+    for name, call, start, end, copied in (
+        ("CopyText", Atspi.EditableText.copy_text, 0, -1, password),
+        ("CutText", Atspi.EditableText.cut_text, 2, 6, password[2:6]),
+        ("CutText", Atspi.EditableText.cut_text, 0, -1, password),
+    ):
+        what = f"{name}({start}, {end})"
+        expect(call(field, start, end), f"{what} failed")
+        held = reader.clipboard("UTF8_STRING")
+        expect(held == copied, f"after {what} the clipboard holds {held!r}, not {copied!r}")
+        targets = reader.clipboard("TARGETS").split()
+        expect(SECRET_MARKER in targets, f"after {what} the clipboard's types are {targets}")
+        expect(reader.password() == password, f"{what} changed the password to {reader.password()!r}")
+
+
 def every_named_node_is_read(reader):
     """Every node with a name has a role that screen readers present."""
     wait_for("the notification to close", lambda: reader.notification() is None)
@@ -326,6 +352,7 @@ CHECKS = [
     toggling_a_chip_changes_its_state,
     setting_the_length_regenerates,
     the_password_field_takes_no_edit,
+    copying_through_the_text_interface_is_marked,
     setting_the_exclusions_regenerates,
     every_named_node_is_read,
 ]
@@ -358,7 +385,7 @@ def read_the_program(session, executable):
         print(f"FAIL  {error}\nThe program's output:\n{session.log('program.log')}")
         return 1
     failed = real_client_session.run_checks(
-        CHECKS, ScreenReader(window, events),
+        CHECKS, ScreenReader(window, events, session),
         show_state=lambda reader: "The window as a screen reader reads it now:\n" + dump(reader.window))
     if app.poll() is not None:
         print(f"FAIL  the program ended with status {app.returncode} while being read")
