@@ -36,6 +36,7 @@ from atspi_tree import (  # noqa: E402
 )
 
 PASSWORD = "パスワード"
+EXCLUDES = "除外する文字"
 CHAR_TABLE = "文字一覧"
 STRENGTH = "パスワードの強度: %s、%s ビット"
 COPIED = "パスワードをクリップボードにコピーしました。"
@@ -278,7 +279,7 @@ def setting_the_length_regenerates(reader):
 def setting_the_exclusions_regenerates(reader):
     """Exclusions set through EditableText under 詳細設定 leave the password and the available characters."""
     do_action(reader.chip("詳細設定"), "Toggle")
-    field = reader.node(Atspi.Role.TEXT, "除外する文字")
+    field = reader.node(Atspi.Role.TEXT, EXCLUDES)
     wait_for(
         "the exclusion field to be enabled under 詳細設定",
         lambda: Atspi.StateType.ENABLED in states(field),
@@ -301,16 +302,28 @@ def setting_the_exclusions_regenerates(reader):
 
 
 def the_password_field_takes_no_edit(reader):
-    """The read-only password field is not editable, and edit calls made anyway leave it as it was at once.
+    """The read-only password field is not editable, and edit calls made anyway leave it as it was: no edit
+    applies, not even for a moment. So does the disabled exclusion field.
 
     Qt's bridge answers every edit call as done, even where nothing changed, so the field's state is what
-    tells a client that the field takes no edit. An edit at an offset near 2^31 is answered at once."""
+    tells a client that the field takes no edit. An edit at an offset near 2^31 is answered at once. A redraw
+    would put the password back at once after an edit, so what tells that none applied is that neither field
+    reported a change of its text."""
     field = reader.password_field()
+    excludes = reader.node(Atspi.Role.TEXT, EXCLUDES)
     expect(Atspi.StateType.EDITABLE not in states(field), f"the password field is editable: {describe(field)}")
+    expect(Atspi.StateType.ENABLED not in states(excludes), f"the exclusion field is enabled: {describe(excludes)}")
     before = reader.password()
-    Atspi.EditableText.delete_text(field, 0, 4)
-    Atspi.EditableText.insert_text(field, 2**31 - 17, "x", 1)
-    Atspi.EditableText.set_text_contents(field, "パスワード")
+    for target in (field, excludes):
+        mark = reader.events.mark()
+        Atspi.EditableText.delete_text(target, 0, 4)
+        Atspi.EditableText.insert_text(target, 2**31 - 17, "x", 1)
+        Atspi.EditableText.set_text_contents(target, "パスワード")
+        # One more question and its answer: every event the program raised before answering has arrived.
+        Atspi.Component.get_extents(reader.window, Atspi.CoordType.SCREEN)
+        changes = [event for event in reader.events.since(mark)
+                   if event.type.startswith("object:text-changed") and event.name in (PASSWORD, EXCLUDES)]
+        expect(not changes, f"edit calls on {describe(target)} changed text: " + ", ".join(map(str, changes)))
     expect(reader.password() == before, f"an edit call changed the password: {reader.password()!r}")
     expect(
         Atspi.Text.get_text(field, -(2**31), 2**31 - 1) == before,
