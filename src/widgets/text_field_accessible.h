@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 
+#include <array>
 #include <memory>
 
 QT_BEGIN_NAMESPACE
@@ -79,6 +80,8 @@ private:
     const Extents &extents() const;
 
     mutable std::shared_ptr<const Extents> _extents;
+    // What drops the extents when the field's text or caret changes.
+    std::array<QMetaObject::Connection, 2> _invalidations;
 };
 
 } // namespace quillmint

@@ -311,6 +311,25 @@ TEST(TextFieldAccessible, PlacesEveryCharacterWhereTheFieldDrawsIt) {
     }
 }
 
+// Qt edits a text in place: an edit that keeps its length and the caret leaves the text where it was. The
+// rectangles asked for right after such an edit, before the event loop runs again, are the new text's.
+TEST(TextFieldAccessible, PlacesTheCharactersOfAnEditAtOnce) {
+    installAccessibleInterfaces();
+    QLineEdit edit;
+    edit.setText(QString(4, QLatin1Char('i'))); // on the heap, as typed or generated text is
+    edit.resize(300, 40);
+    edit.setSelection(0, 1);
+    QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(&edit)->textInterface();
+    const QChar *buffer = edit.text().constData();
+    const int caret = edit.cursorPosition();
+    const QRect before = text->characterRect(3);
+
+    edit.insert(QStringLiteral("W"));
+    ASSERT_EQ(edit.text().constData(), buffer) << "the edit was made in place";
+    ASSERT_EQ(edit.cursorPosition(), caret);
+    EXPECT_GT(text->characterRect(3).left(), before.left()) << "\"W\" is wider than the \"i\" it replaced";
+}
+
 // The filter of text events is one link of QAccessible's chain of update handlers: a handler installed after
 // it stays installed, however many events pass through both. (QAccessible calls no handler while no
 // assistive technology is there, as here offscreen: the test calls the chain's head itself.)
