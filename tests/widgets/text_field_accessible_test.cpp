@@ -68,13 +68,15 @@ TEST(TextBoundaries, EveryQueryEndsWithTheItemAroundTheOffset) {
         {"osA@8K=g", 0, word, Query::before, {0, 0}},
         {"l1O0 {}[] abc", 11, word, Query::at, {10, 13}},
         {"ab", 1, character, Query::at, {1, 2}},
-        // A field holds one line: the line at any offset, its end included, is the whole text, and there
-        // is none before or after it, as Qt's own line edit answers.
+        // A field shows one line: the line at any offset, its end included, is the whole text, and there
+        // is none before or after it, also where a pasted line break would make Qt's own interface split it.
         {"ab", 1, line, Query::at, {0, 2}},
         {"ab", 2, line, Query::at, {0, 2}},
         {"ab", 2, line, Query::before, {-1, -1}},
         {"ab", 0, line, Query::after, {-1, -1}},
         {"ab", 2, QAccessible::ParagraphBoundary, Query::at, {0, 2}},
+        {"a\nb", 3, line, Query::at, {0, 3}},
+        {"a\nb", 0, line, Query::after, {-1, -1}},
         // Outside the text, and no text.
         {"ab", 3, word, Query::at, {-1, -1}},
         {"ab", -3, word, Query::after, {-1, -1}},
