@@ -293,10 +293,11 @@ class Session:
                       None, Gio.DBusCallFlags.NONE, 10_000, None)
 
     def log(self, name="session.log", size=4000):
-        """The end of the session's log file `name`."""
+        """The end of the session's log file `name`: its last `size` characters, or all of it for None."""
         try:
             with open(self.path(name), errors="replace") as log:
-                return log.read()[-size:] or "(empty)"
+                text = log.read()
+                return (text if size is None else text[-size:]) or "(empty)"
         except FileNotFoundError:
             return "(none)"
 

@@ -120,7 +120,7 @@ ANSWERS_TO_OUR_CLIENT = "qt.accessibility.atspi: AtSpiAdaptor::applicationInterf
 def shows_silently(desktop):
     """The window shows natively on Wayland and the program prints nothing"""
     expect(desktop.app.poll() is None, f"the program ended with status {desktop.app.returncode}")
-    output = desktop.session.log("app.log")
+    output = desktop.session.log("app.log", size=None)
     printed = [line for line in output.splitlines()
                if line.strip() and output != "(empty)" and not line.startswith(ANSWERS_TO_OUR_CLIENT)]
     expect(not printed, f"the program printed:\n{output}")
