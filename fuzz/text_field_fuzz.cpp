@@ -2,9 +2,10 @@
 // decoded from arbitrary bytes, as an assistive client could send them: queries, caret and selection
 // moves, edits and character extents, with any 32-bit offsets, and changes made as users make them in
 // between (typing, paste, presets, generation). After every request the password field shows the
-// generator's password, and a request made of the password field has changed neither. Built as a libFuzzer
-// target (`make fuzz`), where a watchdog also ends the run when one request takes longer than its budget,
-// and, with a small main that replays stored inputs, as an ordinary test.
+// generator's password, and a request made of the password field, or of the disabled exclusion field, has
+// edited neither field: not even for a moment, since a redraw would put the text back at once. Built as a
+// libFuzzer target (`make fuzz`), where a watchdog also ends the run when one request takes longer than its
+// budget, and, with a small main that replays stored inputs, as an ordinary test.
 
 #include "fuzz_check.h"
 #include "fuzz_input.h"
@@ -111,6 +112,9 @@ struct Window {
     std::unique_ptr<MyHomePage> page;
     QLineEdit *password = nullptr;
     QLineEdit *excludes = nullptr;
+    // The textChanged signals of each field since the count was last reset.
+    int passwordChanges = 0;
+    int excludesChanges = 0;
     Watchdog watchdog;
 
     QAbstractButton *button(const char *name) const {
@@ -136,6 +140,8 @@ Window &window() {
         w->password = w->page->findChild<QLineEdit *>(QStringLiteral("passwordEdit"));
         w->excludes = w->page->findChild<QLineEdit *>(QStringLiteral("excludesEdit"));
         CHECK(w->password && w->excludes);
+        QObject::connect(w->password, &QLineEdit::textChanged, [w] { ++w->passwordChanges; });
+        QObject::connect(w->excludes, &QLineEdit::textChanged, [w] { ++w->excludesChanges; });
         return w;
     }();
     return *made;
@@ -280,14 +286,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             continue;
         }
         QLineEdit *field = input.byte() & 1 ? w.password : w.excludes;
+        // Neither the read-only password field nor the disabled exclusion field takes an edit.
+        const bool takesNoEdit = field == w.password || !field->isEnabled();
         const QString password = w.password->text();
         const std::string excludes = w.page->generator().excludes();
+        w.passwordChanges = w.excludesChanges = 0;
         w.watchdog.begin(field == w.password ? "a request of the password field"
                                              : "a request of the exclusion field");
         request(input, field);
         w.watchdog.end();
         CHECK(w.password->text() == generatorPassword(*w.page));
-        if (field == w.password) {
+        if (takesNoEdit) {
+            CHECK(w.passwordChanges == 0 && w.excludesChanges == 0);
             CHECK(w.password->text() == password);
             CHECK(w.page->generator().excludes() == excludes);
         }

@@ -2,6 +2,7 @@
 
 #include "platform/clipboard.h"
 #include "platform/clipboard_copy.h"
+#include "platform/secret_clipboard_guard.h"
 #include "platform/secret_string.h"
 #include "screen/char_table.h"
 #include "screen/screen_texts.h"
@@ -193,13 +194,15 @@ QWidget *MyHomePage::_result() {
     _passwordField->setObjectName(QStringLiteral("passwordField"));
     edit->setObjectName(QStringLiteral("passwordEdit"));
     edit->setReadOnly(true);
-    // Assistive technology can set the text of a read-only field too (Qt does not check); the redraw puts
-    // the password back, so that the field always shows what "コピー" copies.
+    // Nothing edits a read-only field, assistive technology included (TextFieldAccessible refuses). Should
+    // its text change all the same, the redraw puts the password back, so that the field always shows what
+    // "コピー" copies.
     connect(edit, &QLineEdit::textChanged, this, [this] { redraw(); });
     edit->setInputMethodHints(kPasswordHints);
     // Every copy out of the field is a secret, written like "コピー" writes the password, without a
-    // notification.
+    // notification; so is what Qt copies out of it without asking the field.
     connect(edit, &SecretCopyLineEdit::secretCopyRequested, this, &writeSecretText);
+    new SecretClipboardGuard([edit] { return edit->text(); }, edit);
     edit->setFont(monospaceStyle().font(edit->font()));
     _focusNode->attach(edit);
 
@@ -250,7 +253,6 @@ QWidget *MyHomePage::_basicSettings() {
     _lengthLabel = new QLabel(lengthGroup);
     _lengthLabel->setObjectName(QStringLiteral("lengthLabel"));
     monospaceStyle().applyTo(_lengthLabel);
-    // Named by the length it shows, which the slider's name already introduces.
     // Asks for the whole group's width, so that the group is as wide as it may be.
     _lengthSlider =
         new StopSlider(kShortestLength, kLongestLength, kLengthDivisions, kLengthGroupMaxWidth, lengthGroup);
@@ -315,11 +317,11 @@ QWidget *MyHomePage::_charRangeDetails() {
     edit->setFont(monospaceStyle().font(edit->font()));
     edit->setInputMethodHints(kExcludesHints);
     // Every change of the text regenerates and redraws, so that the password shown is always the one
-    // "コピー" copies: typing, paste, undo and input methods, and also assistive technology, which sets the
-    // text without emitting textEdited. redraw() sets the text only with signals blocked.
+    // "コピー" copies: typing, paste, undo, input methods and assistive technology. redraw() sets the text
+    // only with signals blocked.
     connect(edit, &QLineEdit::textChanged, this, [this, edit](const QString &text) {
-        // Assistive technology can set the text of a disabled field too (Qt does not check); a disabled
-        // field takes no input, so the redraw puts the generator's text back.
+        // A disabled field takes no input, assistive technology's edits included (TextFieldAccessible
+        // refuses them). Should its text change all the same, the redraw puts the generator's text back.
         if (!edit->isEnabled()) {
             redraw();
             return;

@@ -21,6 +21,7 @@ public:
 
     explicit Chip(const QString &label, OnSelected onSelected = {}, QWidget *parent = nullptr);
 
+    // A chip's on state is called selected; the switch's own names for it are not part of a chip.
     bool isSelected() const { return isSwitchedOn(); }
     void setSelected(bool selected) { setSwitchedOn(selected); }
 
@@ -36,6 +37,9 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    using SwitchButton::isSwitchedOn;
+    using SwitchButton::setSwitchedOn;
+
     const OnSelected _onSelected;
 };
 

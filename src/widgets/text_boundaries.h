@@ -2,8 +2,9 @@
 
 // Where the words, sentences and characters of a one-line text begin and end, for what assistive technology
 // asks of a text field (the word at, before or after an offset). Every query ends on every text and offset,
-// in time linear in the text. Line and paragraph queries answer as Qt's own text interfaces do for a line
-// edit: the line at any offset is the whole text, and there is no line before or after it.
+// in time linear in the text. The line (or paragraph) at any offset is the whole text, and there is no line
+// before or after it: a line edit shows its text on one line, a line break in it (pasted) drawn as a space.
+// Qt's own interface answers so for a text without line breaks, and splits a text into lines at them.
 
 #include <QAccessible>
 #include <QString>

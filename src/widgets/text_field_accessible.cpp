@@ -16,10 +16,11 @@
 namespace quillmint {
 
 // The horizontal place of every offset of the shown text, in the field's coordinates, and the band the
-// line takes. Valid while the request that built it is answered (see extents()).
+// line takes. Valid while the request that built it is answered (see extents()). They hold no text.
 struct TextFieldAccessible::Extents {
-    // What they were built for: a synchronous change of the text, the caret or the size since then
-    // makes them stale.
+    // What they were built for: a change of the text, the caret or the size since then makes them stale.
+    // The field's signals tell of an edit, which Qt may make in place; these catch the changes made with
+    // the field's signals blocked, which replace the text.
     const QChar *text = nullptr;
     qsizetype length = 0;
     int cursor = 0;
@@ -51,6 +52,10 @@ constexpr int kCaretRectanglePadding = 5;
 // text. A cluster advances by its width beside the next one (the two together, less the next alone), so
 // that the kerning of each pair counts as in the layout; each distinct cluster and pair is measured once.
 // A tab advances to the next tab stop.
+//
+// The text may be a password. The one copy of it made here, the text as drawn, is cleared before it is
+// freed; the clusters and pairs are views of that copy, handed to the font metrics without being copied.
+// (What Qt's text layout copies while it measures is out of reach.)
 void placeClusters(const QString &text, const QFont &font, std::vector<qreal> &left,
                    std::vector<qreal> &right) {
     std::vector<qsizetype> edges{0};
@@ -59,53 +64,64 @@ void placeClusters(const QString &text, const QFont &font, std::vector<qreal> &l
         edges.push_back(edge);
     if (edges.back() != text.size())
         edges.push_back(text.size());
+    const std::size_t clusters = edges.size() - 1;
+
+    QString drawn(text.size(), Qt::Uninitialized);
+    std::transform(text.cbegin(), text.cend(), drawn.begin(), displayedAs);
+    // `count` clusters from the k-th on.
+    const auto piece = [&](std::size_t k, std::size_t count) {
+        return QStringView(drawn).mid(edges[k], edges[k + count] - edges[k]);
+    };
 
     const QFontMetricsF metrics(font);
     const qreal tabStop = QTextOption().tabStopDistance();
-    QHash<QString, qreal> widths;
-    const auto width = [&](const QString &piece) {
-        auto found = widths.find(piece);
+    QHash<QStringView, qreal> widths;
+    const auto width = [&](QStringView measured) {
+        auto found = widths.find(measured);
         if (found == widths.end())
-            found = widths.insert(piece, metrics.horizontalAdvance(piece));
+            found = widths.insert(
+                measured, metrics.horizontalAdvance(QString::fromRawData(measured.data(), measured.size())));
         return *found;
     };
-    const auto cluster = [&](std::size_t k) {
-        QString piece = text.mid(edges[k], edges[k + 1] - edges[k]);
-        std::transform(piece.begin(), piece.end(), piece.begin(), displayedAs);
-        return piece;
-    };
-    const QString tab = QStringLiteral("\t");
+    const QStringView tab = u"\t";
 
     qreal x = 0;
-    QString current = edges.size() > 1 ? cluster(0) : QString();
-    for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
-        const QString next = k + 2 < edges.size() ? cluster(k + 1) : QString();
+    for (std::size_t k = 0; k < clusters; ++k) {
+        const QStringView current = piece(k, 1);
+        const QStringView next = k + 1 < clusters ? piece(k + 1, 1) : QStringView();
         qreal end;
         if (current == tab)
             end = (std::floor(x / tabStop) + 1) * tabStop;
         else if (next.isEmpty() || next == tab)
             end = x + width(current);
         else
-            end = x + width(current + next) - width(next);
+            end = x + width(piece(k, 2)) - width(next);
         for (qsizetype i = edges[k]; i < edges[k + 1]; ++i) {
             left[static_cast<std::size_t>(i)] = x;
             right[static_cast<std::size_t>(i)] = end;
         }
         x = end;
-        current = next;
     }
     left.back() = right.back() = x;
-    // The pieces are pieces of the shown text, which may be a password: cleared before they are freed.
-    for (auto it = widths.begin(); it != widths.end(); ++it)
-        const_cast<QString &>(it.key()).fill(QChar());
+    widths.clear();
+    drawn.fill(QChar()); // held by `drawn` alone, so cleared in place
 }
 
 } // namespace
 
 TextFieldAccessible::TextFieldAccessible(QLineEdit *edit)
-    : QAccessibleWidget(edit, QAccessible::EditableText) {}
+    : QAccessibleWidget(edit, QAccessible::EditableText) {
+    const auto stale = [this] { _extents.reset(); };
+    _invalidations = {
+        QObject::connect(edit, &QLineEdit::textChanged, edit, stale),
+        QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit, stale),
+    };
+}
 
-TextFieldAccessible::~TextFieldAccessible() = default;
+TextFieldAccessible::~TextFieldAccessible() {
+    for (const QMetaObject::Connection &connection : _invalidations)
+        QObject::disconnect(connection);
+}
 
 QLineEdit *TextFieldAccessible::lineEdit() const {
     return static_cast<QLineEdit *>(widget());

@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 
+#include <array>
 #include <memory>
 
 QT_BEGIN_NAMESPACE
@@ -20,8 +21,8 @@ namespace quillmint {
 //   its text never changes through this interface; a read-only field says so by its state;
 // - an edit that applies goes through the field's own editing (select, then insert or delete), as typing
 //   does, so that undo, textEdited and what the owner does with the replaced text hold for it;
-// - the text is one attribute run; word, sentence and character queries end on every offset, and line
-//   queries answer as Qt's line edit does (text_boundaries.h);
+// - the text is one attribute run and one line, as the field shows it; word, sentence and character queries
+//   end on every offset (text_boundaries.h);
 // - character extents come from one linear pass over the shown text per request, placed where the field
 //   draws the text, its horizontal scrolling included.
 class TextFieldAccessible : public QAccessibleWidget,
@@ -79,6 +80,8 @@ private:
     const Extents &extents() const;
 
     mutable std::shared_ptr<const Extents> _extents;
+    // What drops the extents when the field's text or caret changes.
+    std::array<QMetaObject::Connection, 2> _invalidations;
 };
 
 } // namespace quillmint

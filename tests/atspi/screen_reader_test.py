@@ -14,9 +14,10 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 
 import real_client_session  # noqa: E402
+from real_client_session import SECRET_MARKER, TITLE  # noqa: E402
 
 # The checks below read the bindings as they load: without them, say so before.
-if __name__ == "__main__" and (missing := real_client_session.missing({}, atspi=True)):
+if __name__ == "__main__" and (missing := real_client_session.missing({"xclip": "xclip"}, atspi=True)):
     sys.exit(real_client_session.skip_or_fail("the AT-SPI test", missing))
 
 from atspi_tree import (  # noqa: E402
@@ -34,8 +35,8 @@ from atspi_tree import (  # noqa: E402
     wait_for,
 )
 
-TITLE = "Quillmint v4"
 PASSWORD = "パスワード"
+EXCLUDES = "除外する文字"
 CHAR_TABLE = "文字一覧"
 STRENGTH = "パスワードの強度: %s、%s ビット"
 COPIED = "パスワードをクリップボードにコピーしました。"
@@ -60,9 +61,10 @@ def expect_every_name_read(root):
 class ScreenReader:
     """The window of the running program and the events that arrived from it."""
 
-    def __init__(self, window, events):
+    def __init__(self, window, events, session):
         self.window = window
         self.events = events
+        self.session = session
 
     def node(self, role, name):
         found = find(self.window, role, name)
@@ -94,6 +96,10 @@ class ScreenReader:
 
     def checked(self, name):
         return Atspi.StateType.CHECKED in states(self.chip(name))
+
+    def clipboard(self, target):
+        """What the clipboard holds as `target` (TARGETS: the types it is offered in, one a line)."""
+        return self.session.run(["xclip", "-selection", "clipboard", "-o", "-t", target], check=False)
 
     def notification(self):
         """The notification in the window, if one shows. A hidden one may be there too: what the program
@@ -273,7 +279,7 @@ def setting_the_length_regenerates(reader):
 def setting_the_exclusions_regenerates(reader):
     """Exclusions set through EditableText under 詳細設定 leave the password and the available characters."""
     do_action(reader.chip("詳細設定"), "Toggle")
-    field = reader.node(Atspi.Role.TEXT, "除外する文字")
+    field = reader.node(Atspi.Role.TEXT, EXCLUDES)
     wait_for(
         "the exclusion field to be enabled under 詳細設定",
         lambda: Atspi.StateType.ENABLED in states(field),
@@ -296,21 +302,54 @@ def setting_the_exclusions_regenerates(reader):
 
 
 def the_password_field_takes_no_edit(reader):
-    """The read-only password field is not editable, and edit calls made anyway leave it as it was at once.
+    """The read-only password field is not editable, and edit calls made anyway leave it as it was: no edit
+    applies, not even for a moment. So does the disabled exclusion field.
 
     Qt's bridge answers every edit call as done, even where nothing changed, so the field's state is what
-    tells a client that the field takes no edit. An edit at an offset near 2^31 is answered at once."""
+    tells a client that the field takes no edit. An edit at an offset near 2^31 is answered at once. A redraw
+    would put the password back at once after an edit, so what tells that none applied is that neither field
+    reported a change of its text."""
     field = reader.password_field()
+    excludes = reader.node(Atspi.Role.TEXT, EXCLUDES)
     expect(Atspi.StateType.EDITABLE not in states(field), f"the password field is editable: {describe(field)}")
+    expect(Atspi.StateType.ENABLED not in states(excludes), f"the exclusion field is enabled: {describe(excludes)}")
     before = reader.password()
-    Atspi.EditableText.delete_text(field, 0, 4)
-    Atspi.EditableText.insert_text(field, 2**31 - 17, "x", 1)
-    Atspi.EditableText.set_text_contents(field, "パスワード")
+    for target in (field, excludes):
+        mark = reader.events.mark()
+        Atspi.EditableText.delete_text(target, 0, 4)
+        Atspi.EditableText.insert_text(target, 2**31 - 17, "x", 1)
+        Atspi.EditableText.set_text_contents(target, "パスワード")
+        # One more question and its answer: every event the program raised before answering has arrived.
+        Atspi.Component.get_extents(reader.window, Atspi.CoordType.SCREEN)
+        changes = [event for event in reader.events.since(mark)
+                   if event.type.startswith("object:text-changed") and event.name in (PASSWORD, EXCLUDES)]
+        expect(not changes, f"edit calls on {describe(target)} changed text: " + ", ".join(map(str, changes)))
     expect(reader.password() == before, f"an edit call changed the password: {reader.password()!r}")
     expect(
         Atspi.Text.get_text(field, -(2**31), 2**31 - 1) == before,
         "the text of the whole 32-bit range is not the password",
     )
+
+
+def copying_through_the_text_interface_is_marked(reader):
+    """CopyText and CutText on the password field put the text on the clipboard marked as a secret, as every
+    copy out of the field is, and a cut leaves the field as it was.
+
+    Qt's bridge answers both itself, putting plain text on the clipboard without asking the field."""
+    field = reader.password_field()
+    password = reader.password()
+    for name, call, start, end, copied in (
+        ("CopyText", Atspi.EditableText.copy_text, 0, -1, password),
+        ("CutText", Atspi.EditableText.cut_text, 2, 6, password[2:6]),
+        ("CutText", Atspi.EditableText.cut_text, 0, -1, password),
+    ):
+        what = f"{name}({start}, {end})"
+        expect(call(field, start, end), f"{what} failed")
+        held = reader.clipboard("UTF8_STRING")
+        expect(held == copied, f"after {what} the clipboard holds {held!r}, not {copied!r}")
+        targets = reader.clipboard("TARGETS").split()
+        expect(SECRET_MARKER in targets, f"after {what} the clipboard's types are {targets}")
+        expect(reader.password() == password, f"{what} changed the password to {reader.password()!r}")
 
 
 def every_named_node_is_read(reader):
@@ -326,6 +365,7 @@ CHECKS = [
     toggling_a_chip_changes_its_state,
     setting_the_length_regenerates,
     the_password_field_takes_no_edit,
+    copying_through_the_text_interface_is_marked,
     setting_the_exclusions_regenerates,
     every_named_node_is_read,
 ]
@@ -358,7 +398,7 @@ def read_the_program(session, executable):
         print(f"FAIL  {error}\nThe program's output:\n{session.log('program.log')}")
         return 1
     failed = real_client_session.run_checks(
-        CHECKS, ScreenReader(window, events),
+        CHECKS, ScreenReader(window, events, session),
         show_state=lambda reader: "The window as a screen reader reads it now:\n" + dump(reader.window))
     if app.poll() is not None:
         print(f"FAIL  the program ended with status {app.returncode} while being read")

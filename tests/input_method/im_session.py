@@ -10,9 +10,6 @@ import time
 import real_client_session
 from real_client_session import START_SECONDS
 
-# Who runs the session when the test is started as root: the system's unprivileged account, so that the
-# test adds no user to the machine.
-
 # What the session needs beyond the X server and the bus, and the Debian package that brings it.
 TOOLS = {
     "fcitx5": "fcitx5",

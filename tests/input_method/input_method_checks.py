@@ -10,15 +10,14 @@ import time
 
 import fcitx5_client
 from atspi_tree import Atspi, children, dump, find, find_first, pump_events, text_of, wait_for
+from real_client_session import SECRET_MARKER, TITLE
 
-TITLE = "Quillmint v4"
 PASSWORD = "パスワード"
 EXCLUDES = "除外する文字"
 CHAR_TABLE = "文字一覧"
 CUSTOM = "詳細設定"
 COPY = "コピー"
 GENERATE = "生成"
-SECRET_MARKER = "x-kde-passwordManagerHint"
 TEXT_ROLES = (Atspi.Role.TEXT, Atspi.Role.ENTRY, Atspi.Role.PASSWORD_TEXT)
 # fcitx5's capability flag of an input context that asks for no input method (fcitx-utils/capabilityflags.h).
 CAPABILITY_DISABLE = 1 << 40

@@ -18,9 +18,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "atspi"), os.path.join(HERE, "..", "support")]
 
 from orca_session import Session, missing_tools  # noqa: E402
-from real_client_session import skip_or_fail, stopped_on_sigterm  # noqa: E402
+from real_client_session import TITLE, skip_or_fail, stopped_on_sigterm  # noqa: E402
 
-TITLE = "Quillmint v4"
 PASSWORD = "パスワード"
 EXCLUDES = "除外する文字"
 COPIED = "パスワードをクリップボードにコピーしました。"

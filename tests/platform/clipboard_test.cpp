@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <memory>
 
 namespace quillmint {
 namespace {
@@ -174,6 +176,71 @@ TEST_F(PasswordFieldCopyTest, SelectingPutsTheSelectedTextOnThePrimarySelectionA
         way.select();
         ASSERT_FALSE(edit->selectedText().isEmpty());
         expectSecret(QClipboard::Selection, edit->selectedText());
+    }
+}
+
+// Routes by which Qt puts the field's text on the clipboard without asking the field: Qt's AT-SPI bridge
+// answers CopyText and CutText by reading the range through the field's text interface and calling
+// QClipboard::setText (a cut then asks the field to delete the range), and QLineEdit::copy() writes plain
+// text. What they leave there is marked all the same, and a cut leaves the field as it was.
+TEST_F(PasswordFieldCopyTest, WhatQtCopiesOutOfTheFieldWithoutAskingIsMarkedToo) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("ownership"));
+    if (!QGuiApplication::clipboard()->ownsClipboard())
+        GTEST_SKIP() << "this platform does not tell the program that it holds the clipboard";
+    QAccessibleInterface *field = QAccessible::queryAccessibleInterface(edit);
+    ASSERT_NE(field, nullptr);
+    // What Qt's bridge does for CopyText(start, end) and CutText(start, end).
+    const auto bridge = [field](int start, int end, bool cut) {
+        QGuiApplication::clipboard()->setText(field->textInterface()->text(start, end));
+        if (cut)
+            field->editableTextInterface()->deleteText(start, end);
+    };
+    const struct {
+        const char *name;
+        QClipboard::Mode mode;
+        std::function<void()> copy;
+        QString copied;
+    } routes[] = {
+        {"the bridge's CopyText of the whole text", QClipboard::Clipboard, [&] { bridge(0, -1, false); },
+         password},
+        {"the bridge's CutText of the whole text", QClipboard::Clipboard, [&] { bridge(0, -1, true); },
+         password},
+        {"the bridge's CutText of a part", QClipboard::Clipboard, [&] { bridge(2, 5, true); },
+         password.mid(2, 3)},
+        {"QLineEdit::copy()", QClipboard::Clipboard,
+         [&] {
+             edit->setSelection(1, 4);
+             edit->copy();
+         },
+         password.mid(1, 4)},
+        {"plain text on the primary selection", QClipboard::Selection,
+         [&] { QGuiApplication::clipboard()->setText(password.left(3), QClipboard::Selection); },
+         password.left(3)},
+    };
+    for (const auto &route : routes) {
+        SCOPED_TRACE(route.name);
+        if (route.mode == QClipboard::Selection && !QGuiApplication::clipboard()->supportsSelection())
+            continue;
+        clear(route.mode);
+        route.copy();
+        expectSecret(route.mode, route.copied);
+        EXPECT_EQ(shownPassword(), password);
+    }
+}
+
+// Only a piece of the password is a secret: other text the program copies (out of the exclusion field, say)
+// stays as it was written.
+TEST_F(PasswordFieldCopyTest, OtherTextThatTheProgramCopiesStaysUnmarked) {
+    const std::unique_ptr<QMimeData> marked = secretTextMimeData(QString());
+    for (const QString &text : {QStringLiteral("除外する文字"), password + QStringLiteral("!")}) {
+        SCOPED_TRACE(text.toStdString());
+        QGuiApplication::clipboard()->setText(text);
+        const QMimeData *content = QGuiApplication::clipboard()->mimeData();
+        ASSERT_NE(content, nullptr);
+        EXPECT_EQ(content->text(), text);
+        for (const QString &format : marked->formats())
+            EXPECT_TRUE(format == QLatin1String("text/plain") || !content->hasFormat(format))
+                << format.toStdString();
     }
 }
 

@@ -154,5 +154,24 @@ TEST_F(PasswordFieldWipe, AnEditRequestOfAssistiveTechnologyFreesNoCopyOfThePass
     }
 }
 
+// Where a text's characters lie is measured cluster by cluster and pair by pair; no piece of the text, a
+// password, is left behind in memory freed on the way. Characters that no other text holds, and pairs that
+// recur, so that a measurement is looked up as well as made.
+TEST_F(PasswordFieldWipe, MeasuringCharacterExtentsFreesNoPieceOfTheText) {
+    static constexpr char16_t kText[] = u"ЖЯЖЯФΩФΩЖЯ";
+    QLineEdit edit(QString::fromUtf16(kText));
+    edit.resize(300, 40);
+    QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(&edit)->textInterface();
+    ASSERT_NE(text, nullptr);
+    test::watchFrees([text] {
+        for (int offset = 0; offset < text->characterCount(); ++offset)
+            (void)text->characterRect(offset);
+    });
+    ASSERT_FALSE(test::freedBlocksOverflowed());
+    const std::string_view utf16(reinterpret_cast<const char *>(kText), sizeof(kText) - sizeof(char16_t));
+    EXPECT_EQ(test::blocksHolding(utf16, 2, sizeof(QChar)), 0)
+        << "freed blocks holding two of its characters";
+}
+
 } // namespace
 } // namespace quillmint

@@ -40,6 +40,10 @@ import time
 import traceback
 
 SKIPPED = 77
+# The program's window title, and the clipboard type that marks a copied password as a secret for
+# clipboard managers.
+TITLE = "Quillmint v4"
+SECRET_MARKER = "x-kde-passwordManagerHint"
 # The environment variable that marks a session's processes; its value is the session's folder.
 MARK = "QUILLMINT_SESSION"
 # How long a server may take to start, and a short command to run. Only there so that a broken setup
@@ -289,10 +293,11 @@ class Session:
                       None, Gio.DBusCallFlags.NONE, 10_000, None)
 
     def log(self, name="session.log", size=4000):
-        """The end of the session's log file `name`."""
+        """The end of the session's log file `name`: its last `size` characters, or all of it for None."""
         try:
             with open(self.path(name), errors="replace") as log:
-                return log.read()[-size:] or "(empty)"
+                text = log.read()
+                return (text if size is None else text[-size:]) or "(empty)"
         except FileNotFoundError:
             return "(none)"
 

@@ -7,7 +7,8 @@ Usage: wayland_test.py path/to/quillmint path/to/qt6/plugins
 Checks that the window shows, silently; that its accessible names are those it has on X11; that "コピー"
 pressed with a key copies the shown password, marked as a secret; and that "コピー" activated through the
 accessibility interface, with no key or click (as voice control does), is either copied or said to have
-failed, never said to be copied while the clipboard holds something else. Runs as an unprivileged user when
+failed, never said to be copied while the clipboard holds something else; and that what CopyText and CutText
+of the accessibility interface put on the clipboard is marked as a secret. Runs as an unprivileged user when
 started as root. Says what is missing and skips (status 77), except under CI, where that fails.
 """
 
@@ -26,11 +27,10 @@ sys.path[:0] = [os.path.join(HERE, "..", "atspi"), os.path.join(HERE, "..", "sup
 
 import real_client_session  # noqa: E402
 import wayland_session  # noqa: E402
+from real_client_session import SECRET_MARKER, TITLE  # noqa: E402
 
-TITLE = "Quillmint v4"
 COPIED = "パスワードをクリップボードにコピーしました。"
 NOT_COPIED = "パスワードをクリップボードにコピーできませんでした。もう一度「コピー」を押してください。"
-SECRET_MARKER = "x-kde-passwordManagerHint"
 # Qt's Wayland platform plugin: libqwayland-generic.so in Qt 6.4 and 6.8 (package qt6-wayland), libqwayland.so
 # in Qt 6.11, where it comes with Qt's base (Debian: libqt6waylandclient6, which qt6-wayland depends on).
 WAYLAND_PLUGINS = "platforms/libqwayland*.so"
@@ -121,7 +121,7 @@ ANSWERS_TO_OUR_CLIENT = "qt.accessibility.atspi: AtSpiAdaptor::applicationInterf
 def shows_silently(desktop):
     """The window shows natively on Wayland and the program prints nothing"""
     expect(desktop.app.poll() is None, f"the program ended with status {desktop.app.returncode}")
-    output = desktop.session.log("app.log")
+    output = desktop.session.log("app.log", size=None)
     printed = [line for line in output.splitlines()
                if line.strip() and output != "(empty)" and not line.startswith(ANSWERS_TO_OUR_CLIENT)]
     expect(not printed, f"the program printed:\n{output}")
@@ -179,11 +179,32 @@ def activation_without_input_is_never_announced_falsely(desktop):
     desktop.wait_for_no_notification()
 
 
+def copies_through_the_text_interface_only_marked(desktop):
+    """CopyText and CutText on the password field, which Qt's bridge answers itself with plain text: what
+    the compositor then holds of the password is marked as a secret, and the field is left as it was"""
+    from atspi_tree import find
+    from gi.repository import Atspi
+
+    field = find(desktop.window, name="パスワード")
+    shown = desktop.password()
+    for name, call, start, end in (("CopyText", Atspi.EditableText.copy_text, 0, len(shown)),
+                                   ("CutText", Atspi.EditableText.cut_text, 2, 6)):
+        expect(call(field, start, end), f"{name} failed")
+        text, types = desktop.clipboard()
+        copied = text == shown[start:end]
+        print(f"      {desktop.session.compositor}: after {name}({start}, {end}) the clipboard holds "
+              f"{'that text' if copied else 'something else'}")
+        if copied:
+            expect(SECRET_MARKER in types, f"after {name} the clipboard's types are {types}")
+        expect(desktop.password() == shown, f"{name} changed the password")
+
+
 CHECKS = {
     # Without input first, where sway has given the program no serial at all; then after a key.
     "sway": [shows_silently, activation_without_input_is_never_announced_falsely, copies_by_key_exactly_and_marked,
-             activation_without_input_is_never_announced_falsely],
-    "mutter": [shows_silently, activation_without_input_is_never_announced_falsely],
+             copies_through_the_text_interface_only_marked, activation_without_input_is_never_announced_falsely],
+    "mutter": [shows_silently, activation_without_input_is_never_announced_falsely,
+               copies_through_the_text_interface_only_marked],
 }
 
 

@@ -68,13 +68,15 @@ TEST(TextBoundaries, EveryQueryEndsWithTheItemAroundTheOffset) {
         {"osA@8K=g", 0, word, Query::before, {0, 0}},
         {"l1O0 {}[] abc", 11, word, Query::at, {10, 13}},
         {"ab", 1, character, Query::at, {1, 2}},
-        // A field holds one line: the line at any offset, its end included, is the whole text, and there
-        // is none before or after it, as Qt's own line edit answers.
+        // A field shows one line: the line at any offset, its end included, is the whole text, and there
+        // is none before or after it, also where a pasted line break would make Qt's own interface split it.
         {"ab", 1, line, Query::at, {0, 2}},
         {"ab", 2, line, Query::at, {0, 2}},
         {"ab", 2, line, Query::before, {-1, -1}},
         {"ab", 0, line, Query::after, {-1, -1}},
         {"ab", 2, QAccessible::ParagraphBoundary, Query::at, {0, 2}},
+        {"a\nb", 3, line, Query::at, {0, 3}},
+        {"a\nb", 0, line, Query::after, {-1, -1}},
         // Outside the text, and no text.
         {"ab", 3, word, Query::at, {-1, -1}},
         {"ab", -3, word, Query::after, {-1, -1}},
@@ -309,6 +311,25 @@ TEST(TextFieldAccessible, PlacesEveryCharacterWhereTheFieldDrawsIt) {
         }
         EXPECT_GT(shown, 10) << "characters in view";
     }
+}
+
+// Qt edits a text in place: an edit that keeps its length and the caret leaves the text where it was. The
+// rectangles asked for right after such an edit, before the event loop runs again, are the new text's.
+TEST(TextFieldAccessible, PlacesTheCharactersOfAnEditAtOnce) {
+    installAccessibleInterfaces();
+    QLineEdit edit;
+    edit.setText(QString(4, QLatin1Char('i'))); // on the heap, as typed or generated text is
+    edit.resize(300, 40);
+    edit.setSelection(0, 1);
+    QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(&edit)->textInterface();
+    const QChar *buffer = edit.text().constData();
+    const int caret = edit.cursorPosition();
+    const QRect before = text->characterRect(3);
+
+    edit.insert(QStringLiteral("W"));
+    ASSERT_EQ(edit.text().constData(), buffer) << "the edit was made in place";
+    ASSERT_EQ(edit.cursorPosition(), caret);
+    EXPECT_GT(text->characterRect(3).left(), before.left()) << "\"W\" is wider than the \"i\" it replaced";
 }
 
 // The filter of text events is one link of QAccessible's chain of update handlers: a handler installed after

@@ -1,0 +1,68 @@
+#include "platform/secret_clipboard_guard.h"
+
+#include "platform/clipboard.h"
+#include "platform/secret_string.h"
+
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <algorithm>
+#include <memory>
+
+namespace quillmint {
+namespace {
+
+bool ownsMode(const QClipboard &clipboard, QClipboard::Mode mode) {
+    switch (mode) {
+    case QClipboard::Clipboard:
+        return clipboard.ownsClipboard();
+    case QClipboard::Selection:
+        return clipboard.ownsSelection();
+    case QClipboard::FindBuffer:
+        return clipboard.ownsFindBuffer();
+    }
+    return false;
+}
+
+// Whether `content` carries every format that marks a secret on this platform.
+bool carriesSecretMarker(const QMimeData &content) {
+    const std::unique_ptr<QMimeData> marked = secretTextMimeData(QString());
+    const QStringList formats = marked->formats();
+    return std::all_of(formats.begin(), formats.end(),
+                       [&content](const QString &format) { return content.hasFormat(format); });
+}
+
+} // namespace
+
+SecretClipboardGuard::SecretClipboardGuard(ShownSecret shownSecret, QObject *parent)
+    : QObject(parent)
+    , _shownSecret(std::move(shownSecret)) {
+    // Connected directly: the platform tells of the program's own write from inside it, so the marked text
+    // replaces the unmarked one before any other program can ask for it.
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        connect(clipboard, &QClipboard::changed, this, &SecretClipboardGuard::onChanged);
+}
+
+void SecretClipboardGuard::onChanged(QClipboard::Mode mode) {
+    // The marked write below tells of itself too; a platform that hides the marker from the program's own
+    // reading must not start another one.
+    if (_marking)
+        return;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!ownsMode(*clipboard, mode))
+        return;
+    const QMimeData *content = clipboard->mimeData(mode);
+    if (!content || !content->hasText() || carriesSecretMarker(*content))
+        return;
+    QString text = content->text();
+    const QString secret = _shownSecret();
+    if (!text.isEmpty() && secret.contains(text)) {
+        _marking = true;
+        writeSecretText(text, mode);
+        _marking = false;
+    }
+    // The clipboard's data shares these characters, and frees them unwiped once replaced.
+    wipe(text);
+}
+
+} // namespace quillmint

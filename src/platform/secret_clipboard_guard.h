@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QClipboard>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+namespace quillmint {
+
+// Keeps a shown secret from sitting on the clipboard unmarked. Some routes put text there without asking
+// the program: Qt's AT-SPI bridge answers a client's CopyText and CutText with QClipboard::setText, and
+// QLineEdit's copy() writes plain text. Whenever the program itself comes to hold the clipboard (or the X11
+// primary selection) with unmarked text that is a piece of the secret, the guard writes that text again at
+// once, marked as a secret (see writeSecretText), before the event loop can hand the unmarked one to
+// another program.
+//
+// Text that is no piece of the secret is left as it is, and so is whatever another program holds.
+class SecretClipboardGuard : public QObject {
+    Q_OBJECT
+public:
+    using ShownSecret = std::function<QString()>;
+
+    // `shownSecret` gives the secret as it is shown now; an empty one guards nothing.
+    explicit SecretClipboardGuard(ShownSecret shownSecret, QObject *parent = nullptr);
+
+private:
+    void onChanged(QClipboard::Mode mode);
+
+    ShownSecret _shownSecret;
+    bool _marking = false;
+};
+
+} // namespace quillmint
