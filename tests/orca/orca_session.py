@@ -20,8 +20,9 @@ TOOLS = {
     "xdotool": "xdotool",
 }
 
-# Speech that follows a key comes within this quiet time of the one before.
-QUIET_SECONDS = 1.5
+# Orca writes its debug output while it handles anything, an event of the program or a key, line after
+# line: once it has written nothing for this long it has handled all that reached it, and said all of it.
+IDLE_SECONDS = 0.3
 
 
 def missing_tools():
@@ -49,6 +50,7 @@ class SpeechLog:
         self.terminal = os.ttyname(self._terminal)
         self._lines = []
         self._partial = b""
+        self._last_output = time.monotonic()
         self._lock = threading.Lock()
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
@@ -64,6 +66,7 @@ class SpeechLog:
                     return
                 copy.write(chunk)
                 copy.flush()
+                self._last_output = time.monotonic()
                 lines = (self._partial + chunk).split(b"\n")
                 self._partial = lines.pop()
                 spoken = [match.group(1) for match in
@@ -88,19 +91,16 @@ class SpeechLog:
     def since(self, mark):
         return self.utterances()[mark:]
 
-    def settle(self, mark, at_least=QUIET_SECONDS, at_most=START_SECONDS):
-        """Waits until Orca has said nothing new for `at_least` seconds, and returns what it said since
-        `mark`."""
+    def settle(self, mark, until=None, quiet=IDLE_SECONDS, at_most=START_SECONDS):
+        """Returns what Orca said since `mark`, once `until(said)` holds (where given) and Orca has then
+        written nothing at all for `quiet` seconds; at the latest after `at_most` seconds, which only a
+        failure reaches."""
         deadline = time.monotonic() + at_most
-        count = -1
-        quiet_since = time.monotonic()
         while time.monotonic() < deadline:
-            now = len(self.utterances())
-            if now != count:
-                count, quiet_since = now, time.monotonic()
-            elif time.monotonic() - quiet_since >= at_least:
-                break
-            time.sleep(0.1)
+            said = self.since(mark)
+            if (until is None or until(said)) and time.monotonic() - self._last_output >= quiet:
+                return said
+            time.sleep(0.05)
         return self.since(mark)
 
 
