@@ -13,6 +13,7 @@ import tty
 
 import real_client_session
 from real_client_session import START_SECONDS
+from xtest_keyboard import Keyboard
 
 # What Orca's session needs beyond the X server and the bus, each with the package that brings it on Debian.
 TOOLS = {
@@ -22,7 +23,7 @@ TOOLS = {
 
 # Orca writes its debug output while it handles anything, an event of the program or a key, line after
 # line: once it has written nothing for this long it has handled all that reached it, and said all of it.
-IDLE_SECONDS = 0.3
+IDLE_SECONDS = 0.2
 
 
 def missing_tools():
@@ -112,12 +113,16 @@ class Session(real_client_session.Session):
         super().__init__()
         self.speech = SpeechLog(self.path("orca-debug.out"))
         self.env["QT_QPA_PLATFORM"] = "xcb"
+        self.keyboard = None
 
     def start(self):
         super().start()
         self.use_in_this_process()
+        self.keyboard = Keyboard(self.env["DISPLAY"])
 
     def stop(self):
+        if self.keyboard:
+            self.keyboard.close()
         super().stop()
         self.speech.close()
 
@@ -177,9 +182,7 @@ class Session(real_client_session.Session):
 
     def key(self, *keys):
         """Types `keys` (X key names, "ctrl+Left") through XTEST, one at a time."""
-        result = self.xdotool("key", "--delay", "80", *keys)
-        if result.returncode != 0:
-            raise RuntimeError(f"xdotool key {' '.join(keys)} failed: {result.stderr}")
+        self.keyboard.press(keys, delay=0.08)
 
     def type(self, text):
         result = self.xdotool("type", "--delay", "80", text)
