@@ -23,7 +23,7 @@ TEXT_ROLES = (Atspi.Role.TEXT, Atspi.Role.ENTRY, Atspi.Role.PASSWORD_TEXT)
 CAPABILITY_DISABLE = 1 << 40
 # How long typed keys may take to arrive. Only there so that a broken program fails instead of hanging.
 SETTLE_SECONDS = 10.0
-# How long what arrived must stay the same to count as settled.
+# How long what arrived must stay the same to count as settled, where nothing is expected to arrive.
 QUIET_SECONDS = 0.6
 
 
@@ -81,9 +81,20 @@ class Desktop:
     def keys(self, *keys):
         self.session.run(["xdotool", "key", "--delay", "120", *keys])
 
+    def arrived(self, read, expected):
+        """What `read` returns once `expected(what it returns)` holds, or what it returns after
+        SETTLE_SECONDS: typed keys travel through the X server and, while an input method takes them,
+        through fcitx5 and Mozc."""
+        deadline = time.monotonic() + SETTLE_SECONDS
+        now = read()
+        while not expected(now) and time.monotonic() < deadline:
+            time.sleep(0.05)
+            pump_events()
+            now = read()
+        return now
+
     def settled(self, read):
-        """What `read` returns once it has stopped changing: typed keys travel through the X server and,
-        while an input method takes them, through fcitx5 and Mozc."""
+        """What `read` returns once it has stopped changing, for keys that must change nothing."""
         deadline = time.monotonic() + SETTLE_SECONDS
         last, since = read(), time.monotonic()
         while time.monotonic() < deadline and time.monotonic() - since < QUIET_SECONDS:
@@ -162,8 +173,8 @@ def keys_reach_the_exclusion_field_as_typed(desktop):
         desktop.keys("ctrl+a", "BackSpace")
         desktop.type(typed)
         desktop.keys("Return")
-        shown = desktop.settled(lambda: desktop.text(EXCLUDES))
-        allowed = desktop.settled(desktop.available_characters) & set(typed)
+        shown = desktop.arrived(lambda: desktop.text(EXCLUDES), lambda text: text == typed)
+        allowed = desktop.arrived(desktop.available_characters, lambda chars: not chars & set(typed)) & set(typed)
         if shown != typed or allowed:
             problems.append(f"typed {typed!r}: the field holds {shown!r}; still allowed: {sorted(allowed)}")
     expect_none(problems)
@@ -178,7 +189,7 @@ def ctrl_space_leaves_no_stuck_state(desktop):
         desktop.keys("ctrl+space")
         desktop.type(typed)
         expected += typed
-        shown = desktop.settled(lambda: desktop.text(EXCLUDES))
+        shown = desktop.arrived(lambda: desktop.text(EXCLUDES), lambda text: text == expected)
         expect(shown == expected, f"typed {expected!r} around Ctrl+Space presses, the field shows {shown!r}")
     desktop.keys("Return")
 
@@ -214,7 +225,7 @@ def copies_stay_exact_and_marked(desktop):
         desktop.click(GENERATE)
         copy()
         password = desktop.text(PASSWORD)
-        copied = desktop.settled(desktop.clipboard)
+        copied = desktop.arrived(desktop.clipboard, lambda text: text == password)
         marker = desktop.clipboard(SECRET_MARKER)
         if copied != password or marker != "secret":
             problems.append(f"{how} copied {copied!r} marked {marker!r}; the field shows {password!r}")

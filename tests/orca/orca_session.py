@@ -13,6 +13,7 @@ import tty
 
 import real_client_session
 from real_client_session import START_SECONDS
+from xtest_keyboard import Keyboard
 
 # What Orca's session needs beyond the X server and the bus, each with the package that brings it on Debian.
 TOOLS = {
@@ -20,8 +21,9 @@ TOOLS = {
     "xdotool": "xdotool",
 }
 
-# Speech that follows a key comes within this quiet time of the one before.
-QUIET_SECONDS = 1.5
+# Orca writes its debug output while it handles anything, an event of the program or a key, line after
+# line: once it has written nothing for this long it has handled all that reached it, and said all of it.
+IDLE_SECONDS = 0.2
 
 
 def missing_tools():
@@ -49,6 +51,7 @@ class SpeechLog:
         self.terminal = os.ttyname(self._terminal)
         self._lines = []
         self._partial = b""
+        self._last_output = time.monotonic()
         self._lock = threading.Lock()
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
@@ -64,6 +67,7 @@ class SpeechLog:
                     return
                 copy.write(chunk)
                 copy.flush()
+                self._last_output = time.monotonic()
                 lines = (self._partial + chunk).split(b"\n")
                 self._partial = lines.pop()
                 spoken = [match.group(1) for match in
@@ -88,19 +92,16 @@ class SpeechLog:
     def since(self, mark):
         return self.utterances()[mark:]
 
-    def settle(self, mark, at_least=QUIET_SECONDS, at_most=START_SECONDS):
-        """Waits until Orca has said nothing new for `at_least` seconds, and returns what it said since
-        `mark`."""
+    def settle(self, mark, until=None, quiet=IDLE_SECONDS, at_most=START_SECONDS):
+        """Returns what Orca said since `mark`, once `until(said)` holds (where given) and Orca has then
+        written nothing at all for `quiet` seconds; at the latest after `at_most` seconds, which only a
+        failure reaches."""
         deadline = time.monotonic() + at_most
-        count = -1
-        quiet_since = time.monotonic()
         while time.monotonic() < deadline:
-            now = len(self.utterances())
-            if now != count:
-                count, quiet_since = now, time.monotonic()
-            elif time.monotonic() - quiet_since >= at_least:
-                break
-            time.sleep(0.1)
+            said = self.since(mark)
+            if (until is None or until(said)) and time.monotonic() - self._last_output >= quiet:
+                return said
+            time.sleep(0.05)
         return self.since(mark)
 
 
@@ -112,12 +113,16 @@ class Session(real_client_session.Session):
         super().__init__()
         self.speech = SpeechLog(self.path("orca-debug.out"))
         self.env["QT_QPA_PLATFORM"] = "xcb"
+        self.keyboard = None
 
     def start(self):
         super().start()
         self.use_in_this_process()
+        self.keyboard = Keyboard(self.env["DISPLAY"])
 
     def stop(self):
+        if self.keyboard:
+            self.keyboard.close()
         super().stop()
         self.speech.close()
 
@@ -177,9 +182,7 @@ class Session(real_client_session.Session):
 
     def key(self, *keys):
         """Types `keys` (X key names, "ctrl+Left") through XTEST, one at a time."""
-        result = self.xdotool("key", "--delay", "80", *keys)
-        if result.returncode != 0:
-            raise RuntimeError(f"xdotool key {' '.join(keys)} failed: {result.stderr}")
+        self.keyboard.press(keys, delay=0.08)
 
     def type(self, text):
         result = self.xdotool("type", "--delay", "80", text)

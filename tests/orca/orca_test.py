@@ -17,7 +17,7 @@ import traceback
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "atspi"), os.path.join(HERE, "..", "support")]
 
-from orca_session import Session, missing_tools  # noqa: E402
+from orca_session import IDLE_SECONDS, Session, missing_tools  # noqa: E402
 from real_client_session import TITLE, skip_or_fail, stopped_on_sigterm  # noqa: E402
 
 PASSWORD = "パスワード"
@@ -34,9 +34,12 @@ EXCLUDED_TEXT = "l1O0 {}[] |!i.j ;:,"
 # How many passwords the word-by-word reading is tried on, and the keys of one try.
 WORD_READING_PASSWORDS = 12
 WORD_KEYS = ["ctrl+Right"] * 4 + ["ctrl+Left"] * 4 + ["End", "ctrl+Left", "Home", "ctrl+Right"]
-# How long the program may take to answer before it counts as hung. Only there so that a hang fails
-# instead of blocking the test.
+# How long the program may take to answer, and Orca to speak, before it counts as hung. Only there so that
+# a hang fails instead of blocking the test.
 ANSWER_SECONDS = 20.0
+# How long Orca must stay idle after a message that must be spoken exactly once: a repeat would come from an
+# event the program sends with the first.
+ONCE_SECONDS = 1.0
 
 
 class Failure(AssertionError):
@@ -81,20 +84,20 @@ class Listener:
     """The program as Orca's user meets it: keys in, speech out; and the program's accessible tree, read
     over AT-SPI, to know what is there to be heard."""
 
-    def __init__(self, session, program, window, atspi):
+    def __init__(self, session, program, window, atspi, events):
         self.session = session
         self.program = program
         self.window = window
         self.atspi = atspi
+        self.events = events
 
-    def press(self, *keys, quiet=None):
-        """Types `keys` and returns what Orca said until it fell silent."""
+    def press(self, *keys, quiet=IDLE_SECONDS):
+        """Types `keys` and returns what Orca said for them: from its first word on, until it has been idle
+        for `quiet` seconds. Every key here makes Orca say something."""
         mark = self.session.speech.mark()
         self.session.key(*keys)
         self.expect_answering(f"after {' '.join(keys)}")
-        if quiet is None:
-            return self.session.speech.settle(mark)
-        return self.session.speech.settle(mark, at_least=quiet)
+        return self.session.speech.settle(mark, until=bool, quiet=quiet, at_most=ANSWER_SECONDS)
 
     def expect_answering(self, when):
         """Fails unless the program is running and answers a question over AT-SPI in time."""
@@ -136,8 +139,13 @@ class Listener:
         """Presses `key` until the control named `name` has the focus; returns what Orca said on the last
         press."""
         for _ in range(30):
+            mark = self.events.mark()
             heard = self.press(key)
-            if self.focused_name() == name:
+            # Each press moves the focus; only where it reached a control of that name is the window read.
+            focused = self.atspi.wait_for(f"the focus to move on {key}", lambda: [
+                event.name for event in self.events.since(mark)
+                if event.type == "object:state-changed:focused" and event.detail1])
+            if name in focused and self.focused_name() == name:
                 return heard
         raise Failure(f"{key} never reached {name!r}")
 
@@ -183,7 +191,7 @@ def hears_the_password_once_on_tabbing_in(listener, _):
 def hears_the_copy_notification_once(listener, _):
     """"コピー" is confirmed by its notification, spoken exactly once."""
     listener.tab_to("コピー")
-    heard = listener.press("space", quiet=3.0)
+    heard = listener.press("space", quiet=ONCE_SECONDS)
     show_heard("copy", heard)
     expect(times_heard(heard, COPIED) == 1,
            f"the notification {COPIED!r} was spoken {times_heard(heard, COPIED)} times; Orca said {said(heard)}")
@@ -221,7 +229,7 @@ def hears_the_slider_by_name_and_value(listener, _):
     # keeps it says nothing of it.
     expect(times_heard(heard, STRENGTH) == 0, f"a step that kept the level spoke it; Orca said {said(heard)}")
     for key, level in (("Right", "弱い"), ("Left", "とても弱い"), ("Left", None)):
-        heard = listener.press(key, quiet=2.0)
+        heard = listener.press(key, quiet=ONCE_SECONDS)
         show_heard(f"{key} on the slider", heard)
         expected = 0 if level is None else 1
         expect(times_heard(heard, STRENGTH) == expected and (level is None or times_heard(heard, level) >= 1),
@@ -255,7 +263,7 @@ def hears_switches_and_the_failure_once(listener, _):
         heard = listener.tab_to(name)
         expect(any("check box" in u and "not checked" not in u for u in heard),
                f"{name!r} is not heard as a checked check box; Orca said {said(heard)}")
-        heard = listener.press("space", quiet=3.0 if name == CLASSES[-1] else None)
+        heard = listener.press("space", quiet=ONCE_SECONDS if name == CLASSES[-1] else IDLE_SECONDS)
         if name == CLASSES[-1]:
             show_heard("the failure", heard)
         expect(any("not checked" in u for u in heard), f"turning {name!r} off was not spoken; Orca said {said(heard)}")
@@ -291,10 +299,10 @@ def hears_the_reset(listener, _):
     # 20 characters: a level above that of the 8 the reset brings back, even of the symbols alone that the
     # checks before leave.
     listener.tab_to("パスワードの長さ")
-    listener.press(*["Right"] * 6, quiet=2.0)
+    listener.press(*["Right"] * 6)
     before = listener.strength_level()
     listener.tab_to("設定をリセットする")
-    heard = listener.press("space", quiet=3.0)
+    heard = listener.press("space", quiet=ONCE_SECONDS)
     show_heard("the reset", heard)
     level = listener.strength_level()
     expect(level != before, f"the reset kept the strength level {before!r}: nothing to hear of it")
@@ -333,8 +341,8 @@ def run(executable):
         Atspi = atspi_tree.Atspi
         orca = session.start_orca()
         print(f"Orca {subprocess.run(['orca', '--version'], capture_output=True, text=True).stdout.strip()}")
-        # Listening keeps libatspi's cache of names and states fresh.
-        events = atspi_tree.EventLog()  # noqa: F841
+        # Listening keeps libatspi's cache of names and states fresh, and shows where each key moves the focus.
+        events = atspi_tree.EventLog()
         mark = session.speech.mark()
         program = session.start_program(executable)
         desktop = Atspi.get_desktop(0)
@@ -344,8 +352,11 @@ def run(executable):
         # States are read from the program each time: where the focus is must never come from a stale cache.
         app.set_cache_mask(Atspi.Cache.NONE)
         session.focus_window(TITLE)
-        start = session.speech.settle(mark, at_least=3.0)
-        listener = Listener(session, program, window, atspi_tree)
+        listener = Listener(session, program, window, atspi_tree, events)
+        # Ready once the title and the password were spoken, or never: the first check says what was heard.
+        password = listener.text(PASSWORD)
+        start = session.speech.settle(
+            mark, until=lambda said: times_heard(said, TITLE) and heard_password(said, password), quiet=ONCE_SECONDS)
         passed = failed = 0
         for check in CHECKS:
             title = check.__doc__.splitlines()[0]
