@@ -5,8 +5,8 @@
 
 #include <QAnyStringView>
 #include <QClipboard>
-#include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPointer>
 
@@ -16,13 +16,15 @@ namespace quillmint {
 namespace {
 
 // The events whose arrival gives Qt a new input serial from a Wayland compositor. Only those the
-// platform delivered count: events a program or an input method makes up carry no serial.
+// platform delivered count: events a program or an input method makes up carry no serial, and neither do
+// the presses a held key repeats, which the client makes up itself on Wayland.
 bool isUserInput(const QEvent *event) {
     if (!event->spontaneous())
         return false;
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
+        return !static_cast<const QKeyEvent *>(event)->isAutoRepeat();
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::TouchBegin:

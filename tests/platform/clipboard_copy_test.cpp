@@ -128,8 +128,8 @@ TEST(ClipboardCopy, WhereTheWriteDecidesItAnswersCopiedAtOnce) {
 }
 
 // Only keys and clicks from the platform bring a new serial; those a program or an input method makes
-// up do not, and one key counts for one copy. Here the clipboard cannot be read back, so a copy without
-// fresh input is refused at once.
+// up do not, nor the presses a held key repeats, and one key counts for one copy. Here the clipboard cannot
+// be read back, so a copy without fresh input is refused at once.
 TEST(ClipboardCopy, CountsOnlyInputThePlatformDelivered) {
     QWindow window;
     window.show();
@@ -153,6 +153,12 @@ TEST(ClipboardCopy, CountsOnlyInputThePlatformDelivered) {
     copy.copy("pw");
     ASSERT_EQ(answers.size(), 3) << "the key was used up by the previous copy";
     EXPECT_FALSE(answers[2][0].toBool());
+
+    // Return held down: the platform repeats the press, with no new serial.
+    QTest::simulateEvent(&window, true, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+    copy.copy("pw");
+    ASSERT_EQ(answers.size(), 4) << "an auto-repeated press is no fresh input";
+    EXPECT_FALSE(answers[3][0].toBool());
 }
 
 } // namespace
