@@ -1,9 +1,8 @@
 """Keys for KWin through its fake-input protocol (org_kde_kwin_fake_input), spoken over the Wayland socket
 directly: a few requests of the wire protocol, without a client library.
 
-KWin offers the protocol only to a client whose desktop entry lists it under X-KDE-Wayland-Interfaces,
-found by the client's executable: desktop_entry() writes one for this Python. While the connection is
-open, KWin's seat has the keyboard it makes for it."""
+KWin offers the protocol only to the clients it allows (see WaylandSession). While the connection is open,
+KWin's seat has the keyboard it makes for it."""
 
 import os
 import socket
@@ -17,12 +16,6 @@ SYNC, GET_REGISTRY, BIND, AUTHENTICATE, KEYBOARD_KEY = 0, 1, 0, 0, 10
 ERROR, GLOBAL, DONE = 0, 0, 0
 # Linux input key codes.
 KEY_ENTER, KEY_LEFTSHIFT = 28, 42
-
-
-def desktop_entry(python):
-    """The desktop entry that has KWin offer the protocol to `python`, an interpreter's real path."""
-    return ("[Desktop Entry]\nType=Application\nName=Quillmint test keys\nNoDisplay=true\n"
-            f"Exec={python}\nX-KDE-Wayland-Interfaces={INTERFACE}\n")
 
 
 def _string(text):
@@ -43,7 +36,7 @@ class FakeInput:
         self._send(1, GET_REGISTRY, struct.pack("<I", registry))
         self.round_trip()
         if INTERFACE not in self._globals:
-            raise RuntimeError(f"KWin does not offer {INTERFACE} to this client (its desktop entry?)")
+            raise RuntimeError(f"KWin does not offer {INTERFACE} to this client")
         name, version = self._globals[INTERFACE]
         self._device = self._new_id()
         self._send(registry, BIND, struct.pack("<I", name) + _string(INTERFACE)

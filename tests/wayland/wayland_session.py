@@ -13,7 +13,6 @@ come through its fake-input protocol (kwin_fake_input.py), and wl-paste reads it
 
 import os
 import shutil
-import sys
 import time
 
 import real_client_session
@@ -81,15 +80,17 @@ class WaylandSession(real_client_session.Session):
         kwin = self.path("kwin_wayland")
         shutil.copyfile(shutil.which("kwin_wayland"), kwin)
         os.chmod(kwin, 0o755)
-        applications = os.path.join(self.env["XDG_DATA_HOME"], "applications")
-        os.makedirs(applications, exist_ok=True)
-        with open(os.path.join(applications, "quillmint-test-keys.desktop"), "w") as entry:
-            entry.write(kwin_fake_input.desktop_entry(os.path.realpath(sys.executable)))
+        # KWin offers its fake-input protocol only to the clients its desktop entries allow, which KWin 6
+        # did not find for the test's Python from a desktop entry in the session's data folder; KWin's own
+        # switch lets every client have it.
         self.spawn([kwin, "--virtual", "--socket", SOCKET, "--width", "1024", "--height", "768"],
-                   log="compositor.log", KWIN_COMPOSE="Q")
+                   log="compositor.log", KWIN_COMPOSE="Q", KWIN_WAYLAND_NO_PERMISSION_CHECKS="1")
         self._wait_for_socket(lambda: SOCKET if os.path.exists(self._socket_path(SOCKET)) else None)
         # Held for the whole session: the seat's keyboard.
-        self.keys = kwin_fake_input.FakeInput(self._socket_path(SOCKET))
+        try:
+            self.keys = kwin_fake_input.FakeInput(self._socket_path(SOCKET))
+        except (OSError, RuntimeError) as error:
+            raise RuntimeError(f"{error}; KWin's log:\n{self.log('compositor.log')}") from error
 
     def stop(self):
         if getattr(self, "keys", None):
