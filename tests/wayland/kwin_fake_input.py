@@ -14,6 +14,7 @@ INTERFACE = "org_kde_kwin_fake_input"
 SYNC, GET_REGISTRY, BIND, AUTHENTICATE, KEYBOARD_KEY = 0, 1, 0, 0, 10
 # Events: wl_display.error, wl_registry.global, wl_callback.done.
 ERROR, GLOBAL, DONE = 0, 0, 0
+TIMEOUT_SECONDS = 60
 # Linux input key codes.
 KEY_ENTER, KEY_LEFTSHIFT = 28, 42
 
@@ -28,6 +29,8 @@ class FakeInput:
 
     def __init__(self, socket_path):
         self._socket = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        # A compositor that stops answering fails the test instead of holding it.
+        self._socket.settimeout(TIMEOUT_SECONDS)
         self._socket.connect(socket_path)
         self._buffer = b""
         self._next_id = 2
