@@ -13,15 +13,16 @@ QT_END_NAMESPACE
 namespace quillmint {
 
 // The clipboard content for a password: the text as plain text, marked as a secret in the formats that
-// clipboard managers and clipboard history look for, so that they neither record nor sync it.
+// clipboard managers and clipboard history look for, so that those that honour the mark neither record nor
+// sync it (GNOME's compositor keeps a copy all the same).
 std::unique_ptr<QMimeData> secretTextMimeData(const QString &text);
 
 // Puts `text` on the clipboard in `mode` (the X11 primary selection, where there is one, for
 // QClipboard::Selection), as a secret (see secretTextMimeData).
 void writeSecretText(const QString &text, QClipboard::Mode mode = QClipboard::Clipboard);
 
-// Puts `text` (UTF-8) on the system clipboard as a secret (see secretTextMimeData). The generator is handed
-// this function as its ClipboardWriter; the write goes to the platform and is not awaited.
+// Puts `text` (UTF-8) on the system clipboard as a secret (see secretTextMimeData). The write goes to the
+// platform and is not awaited: ClipboardCopy, which "コピー" writes through, waits for the platform's answer.
 void writeClipboardText(const std::string &text);
 
 } // namespace quillmint

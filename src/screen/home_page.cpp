@@ -123,7 +123,8 @@ QWidget *flowSection(const QString &name, QWidget *parent,
 
 } // namespace
 
-MyHomePage::MyHomePage(const QString &title, RandomSourceFactory randomSource, QWidget *parent)
+MyHomePage::MyHomePage(const QString &title, RandomSourceFactory randomSource,
+                       ClipboardCopy::Platform clipboard, QWidget *parent)
     : QMainWindow(parent)
     , _title(title)
     , _generator([this](const std::string &text) { _clipboardCopy->copy(text); }, std::move(randomSource)) {
@@ -158,7 +159,7 @@ MyHomePage::MyHomePage(const QString &title, RandomSourceFactory randomSource, Q
     scaffold->setObjectName(QStringLiteral("scaffold"));
     setCentralWidget(scaffold);
     _snackBarHost = new SnackBarHost(body);
-    _clipboardCopy = new ClipboardCopy(this);
+    _clipboardCopy = new ClipboardCopy(this, std::move(clipboard));
     _clipboardCopy->setObjectName(QStringLiteral("clipboardCopy"));
     connect(_clipboardCopy, &ClipboardCopy::answered, this, [host = _snackBarHost](bool copied) {
         host->show(copied ? buildSnackBar(texts::copiedToClipboard)

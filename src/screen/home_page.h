@@ -5,6 +5,7 @@
 // as a redraw step: one change to the generator, then redraw().
 
 #include "core/password_generator.h"
+#include "platform/clipboard_copy.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -21,7 +22,6 @@ namespace quillmint {
 
 class Announcer;
 class CharTable;
-class ClipboardCopy;
 class Chip;
 class FocusNode;
 class IconButton;
@@ -36,8 +36,10 @@ struct SwitchRow;
 class MyHomePage : public QMainWindow {
     Q_OBJECT
 public:
-    // `title` is the app bar's and the window's: the program gives its own (texts::title).
+    // `title` is the app bar's and the window's: the program gives its own (texts::title). `clipboard` is
+    // what "コピー" asks of the system (see ClipboardCopy).
     explicit MyHomePage(const QString &title, RandomSourceFactory randomSource = makeSecureRandom,
+                        ClipboardCopy::Platform clipboard = ClipboardCopy::Platform::system(),
                         QWidget *parent = nullptr);
 
     const PasswordGenerator &generator() const { return _generator; }

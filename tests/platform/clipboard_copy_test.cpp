@@ -7,9 +7,11 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace quillmint {
@@ -24,24 +26,51 @@ enum class Compositor {
     saysNothing, // no event at all, as sway does for a serial it never gave
 };
 
+// What the compositor offers as the clipboard when the program reads it back.
+enum class Offer {
+    own,        // the program's content: the compositor took the write
+    other,      // the previous text, another program's, or nothing: the write was ignored
+    unreadable, // the platform gives no way to read it
+};
+
 struct WaylandCase {
     const char *name;
     bool inputSinceLastCopy;
     Compositor compositor;
+    Offer offer;
     bool copied;
 };
 
 const WaylandCase kWaylandCases[] = {
-    {"a key, then the compositor takes it", true, Compositor::takesIt, true},
-    {"a key, then the compositor cancels it", true, Compositor::cancelsIt, false},
-    {"a key, then no answer", true, Compositor::saysNothing, false},
-    // A compositor's own clipboard manager may announce the previous text again in place of a refused copy.
-    {"no input, though a content is announced", false, Compositor::takesIt, false},
-    {"no input and no answer", false, Compositor::saysNothing, false},
+    {"a key, then the compositor takes it", true, Compositor::takesIt, Offer::own, true},
+    {"a key, then the compositor cancels it", true, Compositor::cancelsIt, Offer::other, false},
+    {"a key, then no answer", true, Compositor::saysNothing, Offer::own, false},
+    // A compositor that checks the focus, not the serial, takes a copy made through the accessibility
+    // interface alone.
+    {"no input, then the compositor takes it", false, Compositor::takesIt, Offer::own, true},
+    // One that checks the serial ignores it, and announces what follows: nothing once the previous copy
+    // let go, or the previous text again from a clipboard manager of its own.
+    {"no input, then something else is announced", false, Compositor::takesIt, Offer::other, false},
+    {"no input, then the compositor cancels it", false, Compositor::cancelsIt, Offer::own, false},
+    {"no input and no answer", false, Compositor::saysNothing, Offer::own, false},
+    {"no input, and the offer cannot be read", false, Compositor::takesIt, Offer::unreadable, false},
 };
 
 void PrintTo(const WaylandCase &c, std::ostream *os) {
     *os << c.name;
+}
+
+// A Wayland-like platform whose clipboard answers as `owns` and `offer` say, read back a moment later.
+ClipboardCopy::Platform waylandLike(const bool &owns, Offer offer) {
+    ClipboardCopy::Platform platform;
+    platform.awaitsAnswer = true;
+    platform.ownsClipboard = [&owns] { return owns; };
+    if (offer != Offer::unreadable) {
+        platform.offersOwnContent = [offer](std::function<void(bool)> answer) {
+            QTimer::singleShot(0, [offer, answer] { answer(offer == Offer::own); });
+        };
+    }
+    return platform;
 }
 
 class WaylandCopy : public ::testing::TestWithParam<WaylandCase> {};
@@ -49,11 +78,12 @@ class WaylandCopy : public ::testing::TestWithParam<WaylandCase> {};
 TEST_P(WaylandCopy, AnswersCopiedOnlyWhenTheCompositorTookIt) {
     const WaylandCase &c = GetParam();
     bool owns = true;
-    ClipboardCopy copy(
-        nullptr, true, [&owns] { return owns; }, 50ms);
+    QWindow window;
+    window.show();
+    ClipboardCopy copy(nullptr, waylandLike(owns, c.offer), 50ms);
     QSignalSpy answers(&copy, &ClipboardCopy::answered);
     if (c.inputSinceLastCopy)
-        copy.noteUserInput();
+        QTest::keyClick(&window, Qt::Key_Return); // through the platform, as a spontaneous event
 
     copy.copy("Ab3#xY9!");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Ab3#xY9!")) << "written in any case";
@@ -87,7 +117,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, WaylandCopy, ::testing::ValuesIn(kWaylandCases),
 });
 
 TEST(ClipboardCopy, WhereTheWriteDecidesItAnswersCopiedAtOnce) {
-    ClipboardCopy copy(nullptr, false, [] { return false; });
+    ClipboardCopy::Platform platform;
+    platform.ownsClipboard = [] { return false; };
+    ClipboardCopy copy(nullptr, platform);
     QSignalSpy answers(&copy, &ClipboardCopy::answered);
     copy.copy("pw");
     ASSERT_EQ(answers.size(), 1);
@@ -96,12 +128,13 @@ TEST(ClipboardCopy, WhereTheWriteDecidesItAnswersCopiedAtOnce) {
 }
 
 // Only keys and clicks from the platform bring a new serial; those a program or an input method makes
-// up do not, and one key counts for one copy.
+// up do not, nor the presses a held key repeats, and one key counts for one copy. Here the clipboard cannot
+// be read back, so a copy without fresh input is refused at once.
 TEST(ClipboardCopy, CountsOnlyInputThePlatformDelivered) {
     QWindow window;
     window.show();
-    ClipboardCopy copy(
-        nullptr, true, [] { return true; }, 10s);
+    const bool owns = true;
+    ClipboardCopy copy(nullptr, waylandLike(owns, Offer::unreadable), 10s);
     QSignalSpy answers(&copy, &ClipboardCopy::answered);
 
     QKeyEvent madeUp(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
@@ -120,6 +153,12 @@ TEST(ClipboardCopy, CountsOnlyInputThePlatformDelivered) {
     copy.copy("pw");
     ASSERT_EQ(answers.size(), 3) << "the key was used up by the previous copy";
     EXPECT_FALSE(answers[2][0].toBool());
+
+    // Return held down: the platform repeats the press, with no new serial.
+    QTest::simulateEvent(&window, true, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+    copy.copy("pw");
+    ASSERT_EQ(answers.size(), 4) << "an auto-repeated press is no fresh input";
+    EXPECT_FALSE(answers[3][0].toBool());
 }
 
 } // namespace

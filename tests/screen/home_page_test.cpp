@@ -2,6 +2,7 @@
 #include "platform/clipboard_copy.h"
 #include "screen/char_table.h"
 #include "screen/home_page.h"
+#include "screen/screen_texts.h"
 #include "support/ui_test_support.h"
 #include "ui/ui.h"
 #include "widgets/material_button.h"
@@ -203,11 +204,16 @@ TEST_F(HomePageTest, CopyingTwiceShowsOneBar) {
 // Where the platform answers after the write (Wayland), a copy it refused is said to have failed, and a
 // copy still waiting for its answer leaves no earlier notification claiming a copy.
 TEST_F(HomePageTest, ACopyThePlatformRefusedIsSaidToHaveFailed) {
+    // A platform that decides after the write and whose clipboard cannot be read back.
+    ClipboardCopy::Platform platform;
+    platform.awaitsAnswer = true;
+    platform.ownsClipboard = [] { return true; };
+    page = std::make_unique<MyHomePage>(texts::title, random.factory(), platform);
+    test::showAt(page.get(), 1000, 800);
     auto *copy = page->findChild<ClipboardCopy *>(QStringLiteral("clipboardCopy"));
     ASSERT_NE(copy, nullptr);
     // コピー, then 生成 and コピー pressed through the accessibility interface, as voice control or a screen
     // reader does: no key or click from the platform since the first copy, so the second is refused.
-    copy->setAwaitsAnswer(true);
     // Qt's press action clicks a moment later, as a click would look.
     const auto press = [this](const char *name) {
         auto *button = find<MaterialButton>(name);

@@ -8,9 +8,11 @@ compositor in place of the X server.
 sway runs wlroots' headless backend, without input devices: keys come through the virtual-keyboard
 protocol (wtype), and the clipboard is read through wlroots' data-control protocol (wl-paste). mutter runs
 headless with a virtual monitor, as GNOME's compositor; it has no keyboard, so wl-paste cannot read its
-clipboard and no key reaches the window."""
+clipboard and no key reaches the window. KWin runs on its virtual backend, as KDE Plasma's compositor; keys
+come through its fake-input protocol (kwin_fake_input.py), and wl-paste reads its clipboard."""
 
 import os
+import shutil
 import time
 
 import real_client_session
@@ -19,6 +21,7 @@ import real_client_session
 COMPOSITORS = {
     "sway": {"sway": "sway", "wtype": "wtype", "wl-paste": "wl-clipboard"},
     "mutter": {"mutter": "mutter", "wl-paste": "wl-clipboard"},
+    "kwin": {"kwin_wayland": "kwin-wayland", "wl-paste": "wl-clipboard"},
 }
 SOCKET = "wayland-quillmint"
 
@@ -62,10 +65,37 @@ class WaylandSession(real_client_session.Session):
                        WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman",
                        WAYLAND_DISPLAY="")
             self._wait_for_socket(lambda: self._sway_socket())
+        elif self.compositor == "kwin":
+            self._start_kwin()
         else:
             self.spawn(["mutter", "--headless", "--wayland", "--no-x11", "--virtual-monitor", "1024x768",
                         f"--wayland-display={SOCKET}"], log="compositor.log")
             self._wait_for_socket(lambda: SOCKET if os.path.exists(self._socket_path(SOCKET)) else None)
+
+    def _start_kwin(self):
+        import kwin_fake_input
+
+        # Debian's kwin_wayland carries a file capability (to raise its own limits), which a container
+        # without that capability refuses to execute; a plain copy runs without it.
+        kwin = self.path("kwin_wayland")
+        shutil.copyfile(shutil.which("kwin_wayland"), kwin)
+        os.chmod(kwin, 0o755)
+        # KWin offers its fake-input protocol only to the clients its desktop entries allow, which KWin 6
+        # did not find for the test's Python from a desktop entry in the session's data folder; KWin's own
+        # switch lets every client have it.
+        self.spawn([kwin, "--virtual", "--socket", SOCKET, "--width", "1024", "--height", "768"],
+                   log="compositor.log", KWIN_COMPOSE="Q", KWIN_WAYLAND_NO_PERMISSION_CHECKS="1")
+        self._wait_for_socket(lambda: SOCKET if os.path.exists(self._socket_path(SOCKET)) else None)
+        # Held for the whole session: the seat's keyboard.
+        try:
+            self.keys = kwin_fake_input.FakeInput(self._socket_path(SOCKET))
+        except (OSError, RuntimeError) as error:
+            raise RuntimeError(f"{error}; KWin's log:\n{self.log('compositor.log')}") from error
+
+    def stop(self):
+        if getattr(self, "keys", None):
+            self.keys.close()
+        super().stop()
 
     def _socket_path(self, name):
         return os.path.join(self.env["XDG_RUNTIME_DIR"], name)

@@ -1,15 +1,16 @@
 """Runs the real program natively on Wayland, in headless compositors (wayland_session.py): sway, which
-takes keys through the virtual-keyboard protocol, and mutter, GNOME's compositor, which here has no
-keyboard.
+takes keys through the virtual-keyboard protocol; mutter, GNOME's compositor, which here has no keyboard;
+and KWin, KDE Plasma's, which takes keys through its fake-input protocol.
 
 Usage: wayland_test.py path/to/quillmint path/to/qt6/plugins
 
 Checks that the window shows, silently; that its accessible names are those it has on X11; that "コピー"
 pressed with a key copies the shown password, marked as a secret; and that "コピー" activated through the
 accessibility interface, with no key or click (as voice control does), is either copied or said to have
-failed, never said to be copied while the clipboard holds something else; and that what CopyText and CutText
-of the accessibility interface put on the clipboard is marked as a secret. Runs as an unprivileged user when
-started as root. Says what is missing and skips (status 77), except under CI, where that fails.
+failed, never said to be copied while the clipboard holds something else; that in KWin, which takes such
+a copy, it is said to be copied; and that what CopyText and CutText of the accessibility interface put on
+the clipboard is marked as a secret. Runs as an unprivileged user when started as root. Says what is missing
+and skips (status 77), except under CI, where that fails.
 """
 
 import glob
@@ -150,6 +151,10 @@ def copies_by_key_exactly_and_marked(desktop):
             time.sleep(0.05)
         if desktop.notification() is not None:
             break
+    said_copied_exactly(desktop)
+
+
+def said_copied_exactly(desktop):
     said = desktop.wait_for_notification()
     text, types = desktop.clipboard()
     expect(said == COPIED, f"the window says {said!r}")
@@ -158,8 +163,24 @@ def copies_by_key_exactly_and_marked(desktop):
     desktop.wait_for_no_notification()
 
 
-def activation_without_input_is_never_announced_falsely(desktop):
-    """"生成" and "コピー" activated through AT-SPI alone: the copy is either copied or said to have failed"""
+def copies_by_kwin_key_exactly_and_marked(desktop):
+    """"コピー" focused, then Return through KWin's fake input: copies the shown password, marked, and says so"""
+    from atspi_tree import states, wait_for
+    from gi.repository import Atspi
+
+    import kwin_fake_input
+
+    desktop.wait_for_no_notification()
+    copy = desktop.button("コピー")
+    wait_for("コピー to take the focus",
+             lambda: Atspi.Component.grab_focus(copy) and Atspi.StateType.FOCUSED in states(copy))
+    desktop.session.keys.tap(kwin_fake_input.KEY_ENTER)
+    said_copied_exactly(desktop)
+
+
+def copy_through_atspi(desktop):
+    """"生成" and "コピー" activated through AT-SPI alone; returns what the window says, what the clipboard
+    holds and its types, and the shown password."""
     from atspi_tree import do_action, wait_for
 
     desktop.wait_for_no_notification()
@@ -172,6 +193,12 @@ def activation_without_input_is_never_announced_falsely(desktop):
     text, types = desktop.clipboard()
     print(f"      {desktop.session.compositor}: the window says {said!r}; the clipboard holds "
           f"{'the shown password' if text == shown else 'the previous password' if text == before else repr(text)}")
+    return said, text, types, shown
+
+
+def activation_without_input_is_never_announced_falsely(desktop):
+    """"生成" and "コピー" activated through AT-SPI alone: the copy is either copied or said to have failed"""
+    said, text, types, shown = copy_through_atspi(desktop)
     expect(said in (COPIED, NOT_COPIED), f"the window says {said!r}")
     if said == COPIED:
         expect(text == shown, f"the window says copied, yet the clipboard holds {text!r} (shown: {shown!r})")
@@ -199,14 +226,27 @@ def copies_through_the_text_interface_only_marked(desktop):
         expect(desktop.password() == shown, f"{name} changed the password")
 
 
+def activation_without_input_taken_is_announced_copied(desktop):
+    """"生成" and "コピー" activated through AT-SPI alone, which KWin takes: copied, marked, and said so"""
+    said, text, types, shown = copy_through_atspi(desktop)
+    expect(text == shown, f"the clipboard holds {text!r} (shown: {shown!r})")
+    expect(SECRET_MARKER in types, f"the clipboard's types are {types}")
+    expect(said == COPIED, f"KWin took the copy, yet the window says {said!r}")
+    desktop.wait_for_no_notification()
+
+
 CHECKS = {
     # Without input first, where sway has given the program no serial at all; then after a key.
     "sway": [shows_silently, activation_without_input_is_never_announced_falsely, copies_by_key_exactly_and_marked,
              copies_through_the_text_interface_only_marked, activation_without_input_is_never_announced_falsely],
     "mutter": [shows_silently, activation_without_input_is_never_announced_falsely,
                copies_through_the_text_interface_only_marked],
+    # KWin takes a copy from the window that has the keyboard focus, serial or not: through AT-SPI alone
+    # before any key, after a key's copy, and again after that.
+    "kwin": [shows_silently, activation_without_input_taken_is_announced_copied,
+             copies_by_kwin_key_exactly_and_marked, activation_without_input_taken_is_announced_copied,
+             copies_through_the_text_interface_only_marked, activation_without_input_taken_is_announced_copied],
 }
-
 
 
 def in_session(session, executable, platform, body):
@@ -280,6 +320,7 @@ def main():
     if absent:
         return real_client_session.skip_or_fail("the Wayland test", absent)
     files = [executable, os.path.join(HERE, "wayland_test.py"), os.path.join(HERE, "wayland_session.py"),
+             os.path.join(HERE, "kwin_fake_input.py"),
              os.path.join(HERE, "..", "atspi", "atspi_tree.py"),
              os.path.join(HERE, "..", "support", "real_client_session.py")]
     wayland_session.run_unprivileged(files, [sys.executable, "-B", "{folder}/wayland_test.py",
