@@ -313,8 +313,9 @@ TEST(TextFieldAccessible, PlacesEveryCharacterWhereTheFieldDrawsIt) {
     }
 }
 
-// Qt edits a text in place: an edit that keeps its length and the caret leaves the text where it was. The
-// rectangles asked for right after such an edit, before the event loop runs again, are the new text's.
+// Qt 6.4 edits a text in place: an edit that keeps its length and the caret leaves the text where it was
+// (Qt 6.8 copies it). Either way, the rectangles asked for right after such an edit, before the event loop
+// runs again, are the new text's.
 TEST(TextFieldAccessible, PlacesTheCharactersOfAnEditAtOnce) {
     installAccessibleInterfaces();
     QLineEdit edit;
@@ -322,12 +323,10 @@ TEST(TextFieldAccessible, PlacesTheCharactersOfAnEditAtOnce) {
     edit.resize(300, 40);
     edit.setSelection(0, 1);
     QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(&edit)->textInterface();
-    const QChar *buffer = edit.text().constData();
     const int caret = edit.cursorPosition();
     const QRect before = text->characterRect(3);
 
     edit.insert(QStringLiteral("W"));
-    ASSERT_EQ(edit.text().constData(), buffer) << "the edit was made in place";
     ASSERT_EQ(edit.cursorPosition(), caret);
     EXPECT_GT(text->characterRect(3).left(), before.left()) << "\"W\" is wider than the \"i\" it replaced";
 }
