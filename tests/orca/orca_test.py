@@ -360,13 +360,15 @@ def run(executable):
         passed = failed = 0
         for check in CHECKS:
             title = check.__doc__.splitlines()[0]
+            # Each check's time, to show where a slow run spends it.
+            began = time.monotonic()
             try:
                 check(listener, start)
                 passed += 1
-                print(f"ok    {check.__name__}: {title}")
+                print(f"ok    {check.__name__} ({time.monotonic() - began:.1f} s): {title}")
             except Exception as error:  # noqa: BLE001 - report every failure and go on
                 failed += 1
-                print(f"FAIL  {check.__name__}: {title}\n      {error}")
+                print(f"FAIL  {check.__name__} ({time.monotonic() - began:.1f} s): {title}\n      {error}")
                 if not isinstance(error, AssertionError):
                     traceback.print_exc(file=sys.stdout)
                 if isinstance(error, Hung) or program.poll() is not None:
