@@ -62,15 +62,27 @@ def walk(root):
     while queue:
         node = queue.popleft()
         yield node
-        queue.extend(children(node))
+        try:
+            queue.extend(children(node))
+        except GLib.Error:
+            pass  # gone since its parent listed it: nothing below it is left either
+
+
+def _matches_while_there(predicate, node):
+    """Whether `node` matches, a node that went away while being read (a closing notification's, whose
+    parent still listed it a moment ago) counting as no match, as a screen reader skips it."""
+    try:
+        return predicate(node)
+    except GLib.Error:
+        return False
 
 
 def find_all(root, predicate):
-    return [node for node in walk(root) if predicate(node)]
+    return [node for node in walk(root) if _matches_while_there(predicate, node)]
 
 
 def find_first(root, predicate):
-    return next((node for node in walk(root) if predicate(node)), None)
+    return next((node for node in walk(root) if _matches_while_there(predicate, node)), None)
 
 
 def find(root, role=None, name=None):
