@@ -19,9 +19,11 @@ namespace {
 class ResourceIconEngine : public QIconEngine {
 public:
     ResourceIconEngine() {
+        // Matched by suffix, not by a name filter: a wildcard is compiled to a regular expression, which
+        // would load PCRE2 (half a MiB of resident memory) for this one listing.
         const QDir icons(QStringLiteral(":/icons"));
-        for (const QString &file : icons.entryList({QStringLiteral("*.png")}, QDir::Files)) {
-            const int size = QFileInfo(file).baseName().toInt();
+        for (const QString &file : icons.entryList(QDir::Files)) {
+            const int size = file.endsWith(QLatin1String(".png")) ? QFileInfo(file).baseName().toInt() : 0;
             if (size > 0)
                 _sizes.append(QSize(size, size));
         }
