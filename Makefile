@@ -61,9 +61,11 @@ test-sanitize: deps
 # (GCC 14, Qt 6.8), SUITE=sid (the newest GCC and Qt). Needs root. When the archive cannot be reached it
 # says SKIPPED and passes, and under CI (CI set) fails. Every test runs there, the real clients included.
 # The benchmarks are not built there: nothing runs them, and bench/ is timed on this machine only.
+# THEN, a command, runs in the same root once the tests have passed (CI runs the macOS check there).
 SUITE ?= trixie
+THEN ?=
 test-on:
-	@scripts/in-debian-root $(SUITE) "make test CMAKE_FLAGS=-DQUILLMINT_BUILD_BENCH=OFF"
+	@scripts/in-debian-root $(SUITE) "make test CMAKE_FLAGS=-DQUILLMINT_BUILD_BENCH=OFF$(if $(THEN), && $(THEN))"
 
 # What can be checked of the macOS build without a Mac: the project generates for Darwin, the bundle's
 # Info.plist is complete, and the sources with macOS branches compile, those branches on, against the
