@@ -181,8 +181,9 @@ class Session(real_client_session.Session):
         raise RuntimeError(f"no window titled {title!r} took the focus")
 
     def key(self, *keys):
-        """Types `keys` (X key names, "ctrl+Left") through XTEST, one at a time."""
-        self.keyboard.press(keys, delay=0.08)
+        """Types `keys` (X key names, "ctrl+Left") through XTEST, one at a time, as fast as a held key repeats
+        (25 a second), so that Orca meets them as it meets a user's."""
+        self.keyboard.press(keys, delay=0.04)
 
     def type(self, text):
         result = self.xdotool("type", "--delay", "80", text)

@@ -190,7 +190,8 @@ def hears_the_password_once_on_tabbing_in(listener, _):
 
 def hears_the_copy_notification_once(listener, _):
     """"コピー" is confirmed by its notification, spoken exactly once."""
-    listener.tab_to("コピー")
+    if listener.focused_name() != "コピー":
+        listener.tab_to("コピー")
     heard = listener.press("space", quiet=ONCE_SECONDS)
     show_heard("copy", heard)
     expect(times_heard(heard, COPIED) == 1,
@@ -301,7 +302,8 @@ def hears_the_reset(listener, _):
     listener.tab_to("パスワードの長さ")
     listener.press(*["Right"] * 6)
     before = listener.strength_level()
-    listener.tab_to("設定をリセットする")
+    # Back over the password's controls: the shorter way round.
+    listener.tab_to("設定をリセットする", "shift+Tab")
     heard = listener.press("space", quiet=ONCE_SECONDS)
     show_heard("the reset", heard)
     level = listener.strength_level()

@@ -37,14 +37,15 @@ class Keyboard:
     def press(self, keys, delay):
         """Presses and releases each of `keys` ("Tab", "ctrl+Left"), its modifiers held around it, `delay`
         seconds apart; returns once the X server has them all."""
-        for key in keys:
+        for index, key in enumerate(keys):
+            if index:
+                time.sleep(delay)
             codes = [self._keycode(name) for name in key.split("+")]
             for code in codes:
                 self._xtst.XTestFakeKeyEvent(self._display, code, True, 0)
             for code in reversed(codes):
                 self._xtst.XTestFakeKeyEvent(self._display, code, False, 0)
             self._x11.XSync(self._display, False)
-            time.sleep(delay)
 
     def close(self):
         if self._display:
