@@ -24,6 +24,9 @@ TOOLS = {
 # Orca writes its debug output while it handles anything, an event of the program or a key, line after
 # line: once it has written nothing for this long it has handled all that reached it, and said all of it.
 IDLE_SECONDS = 0.2
+# Lines that Orca 48 writes on timers of its own, every half second or two, whether anything reached it or
+# not: they say nothing of work in hand, and would keep Orca from ever looking idle for long.
+_HOUSEKEEPING = re.compile(r"SCRIPT MANAGER: Active script is:|GENERATOR: Clearing cache\.")
 
 
 def missing_tools():
@@ -67,11 +70,12 @@ class SpeechLog:
                     return
                 copy.write(chunk)
                 copy.flush()
-                self._last_output = time.monotonic()
                 lines = (self._partial + chunk).split(b"\n")
                 self._partial = lines.pop()
-                spoken = [match.group(1) for match in
-                          (_SPEECH.search(line.decode("utf-8", "replace").rstrip("\r")) for line in lines) if match]
+                lines = [line.decode("utf-8", "replace").rstrip("\r") for line in lines]
+                if self._partial or any(line.strip() and not _HOUSEKEEPING.search(line) for line in lines):
+                    self._last_output = time.monotonic()
+                spoken = [match.group(1) for match in (_SPEECH.search(line) for line in lines) if match]
                 with self._lock:
                     self._lines.extend(spoken)
 
