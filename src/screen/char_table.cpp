@@ -6,7 +6,10 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QFontDatabase>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 
 #include <cmath>
 
@@ -131,18 +134,56 @@ void CharTable::focusOutEvent(QFocusEvent *event) {
 void CharTable::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.fillRect(panelRect(), QColor::fromRgba(theme::kTablePanel));
-    painter.setFont(font());
-    painter.setPen(QColor::fromRgba(theme::kBlack));
     for (int i = 0; i < static_cast<int>(_cells.size()); ++i) {
-        const QRect cell = cellRect(i);
         const QColor background = cellColor(_cells[static_cast<std::size_t>(i)]);
         if (background.alpha() > 0)
-            painter.fillRect(cell, background);
-        painter.drawText(cell, Qt::AlignCenter,
-                         QString::fromStdString(_cells[static_cast<std::size_t>(i)].c));
+            painter.fillRect(cellRect(i), background);
     }
+    painter.setFont(font());
+    painter.setPen(QColor::fromRgba(theme::kBlack));
+    paintCharacters(painter);
     if (hasFocus())
         paintFocusRing(painter, panelRect(), 0);
+}
+
+void CharTable::paintCharacters(QPainter &painter) const {
+    // Each character is one glyph of the monospace font, so the glyphs are looked up in the font directly
+    // and drawn in one run: drawing each cell as text would lay out and shape 94 strings on every repaint.
+    // A glyph goes where drawText(cell, Qt::AlignCenter) puts it: its advance centred across the cell, the
+    // line of the font's ascent and descent centred down it.
+    const QRawFont glyphFont = QRawFont::fromFont(font(), QFontDatabase::Latin);
+    const qreal ascent = glyphFont.ascent();
+    const qreal lineHeight = ascent + glyphFont.descent();
+    QList<quint32> glyphs;
+    QList<QRect> glyphCells;
+    for (int i = 0; i < static_cast<int>(_cells.size()); ++i) {
+        const QString text = QString::fromStdString(_cells[static_cast<std::size_t>(i)].c);
+        quint32 glyph = 0;
+        int glyphCount = 1;
+        if (text.size() == 1 && glyphFont.glyphIndexesForChars(text.constData(), 1, &glyph, &glyphCount) &&
+            glyph != 0) {
+            glyphs.append(glyph);
+            glyphCells.append(cellRect(i));
+        } else {
+            // Not a single character of this font: drawn as text, with the font's fallbacks.
+            painter.drawText(cellRect(i), Qt::AlignCenter, text);
+        }
+    }
+    if (glyphs.isEmpty())
+        return;
+    const QList<QPointF> advances = glyphFont.advancesForGlyphIndexes(glyphs);
+    QList<QPointF> positions;
+    positions.reserve(glyphs.size());
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        const QRect &cell = glyphCells[i];
+        positions.append(QPointF(cell.x() + (cell.width() - advances[i].x()) / 2,
+                                 cell.y() + (cell.height() - lineHeight) / 2 + ascent));
+    }
+    QGlyphRun run;
+    run.setRawFont(glyphFont);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter.drawGlyphRun(QPointF(0, 0), run);
 }
 
 } // namespace quillmint

@@ -6,6 +6,10 @@
 
 #include <vector>
 
+QT_BEGIN_NAMESPACE
+class QPainter;
+QT_END_NAMESPACE
+
 namespace quillmint {
 
 // The table of the 94 universe characters: one cell per CharStatus, coloured by its flags, flowing left to
@@ -46,6 +50,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void paintCharacters(QPainter &painter) const;
     QSize cellSize() const;
     int columns(int width) const;
 

@@ -10,6 +10,7 @@
 #include "widgets/page_frame.h"
 #include "widgets/snack_bar.h"
 #include "widgets/snack_bar_host.h"
+#include "widgets/theme.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -347,6 +349,37 @@ TEST(CharTable, PaintsEachCellInTheColourOfItsFlags) {
         << "transparent shows the panel";
     EXPECT_EQ(table.cellRect(1).left() - table.cellRect(0).right() - 1, 4);
     EXPECT_EQ(table.cellRect(0).topLeft(), QPoint(4, 4));
+}
+
+// The table draws its characters as glyphs it looks up itself; each must land exactly where centred text
+// would, at any scale, and a character the monospace font lacks still shows (through the font's fallback).
+TEST(CharTable, DrawsEachCharacterAsTextCentredInItsCellWould) {
+    std::vector<CharStatus> cells = PasswordGenerator().charList();
+    cells.push_back({"\u3042", true, true}); // あ, which only the Japanese fallback font has
+    for (const qreal scale : {1.0, 1.25, 2.0}) {
+        CharTable table;
+        table.setCells(cells);
+        table.resize(500, table.heightForWidth(500));
+        QImage drawn(table.size() * scale, QImage::Format_ARGB32_Premultiplied);
+        drawn.setDevicePixelRatio(scale);
+        drawn.fill(Qt::white);
+        table.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+
+        QImage expected(drawn.size(), drawn.format());
+        expected.setDevicePixelRatio(scale);
+        expected.fill(Qt::white);
+        QPainter painter(&expected);
+        painter.fillRect(table.panelRect(), QColor::fromRgba(theme::kTablePanel));
+        painter.setFont(table.font());
+        painter.setPen(QColor::fromRgba(theme::kBlack));
+        for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
+            painter.fillRect(table.cellRect(i), CharTable::cellColor(cells[static_cast<std::size_t>(i)]));
+            painter.drawText(table.cellRect(i), Qt::AlignCenter,
+                             QString::fromStdString(cells[static_cast<std::size_t>(i)].c));
+        }
+        painter.end();
+        EXPECT_TRUE(drawn == expected) << "at scale " << scale;
+    }
 }
 
 TEST(CharTable, WrapsCellsIntoRowsFourApart) {
