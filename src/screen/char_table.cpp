@@ -1,6 +1,7 @@
 #include "screen/char_table.h"
 
 #include "ui/ui.h"
+#include "widgets/centred_glyph.h"
 #include "widgets/focus_ring.h"
 
 #include <QAccessible>
@@ -147,21 +148,15 @@ void CharTable::paintEvent(QPaintEvent *) {
 }
 
 void CharTable::paintCharacters(QPainter &painter) const {
-    // Each character is one glyph of the monospace font, so the glyphs are looked up in the font directly
-    // and drawn in one run: drawing each cell as text would lay out and shape 94 strings on every repaint.
-    // A glyph goes where drawText(cell, Qt::AlignCenter) puts it: its advance centred across the cell, the
-    // line of the font's ascent and descent centred down it.
+    // Each character is one glyph of the monospace font, so the glyphs are drawn in one run: drawing each
+    // cell as text would lay out and shape 94 strings on every repaint.
     const QRawFont glyphFont = QRawFont::fromFont(font(), QFontDatabase::Latin);
-    const qreal ascent = glyphFont.ascent();
-    const qreal lineHeight = ascent + glyphFont.descent();
     QList<quint32> glyphs;
     QList<QRect> glyphCells;
     for (int i = 0; i < static_cast<int>(_cells.size()); ++i) {
         const QString text = QString::fromStdString(_cells[static_cast<std::size_t>(i)].c);
-        quint32 glyph = 0;
-        int glyphCount = 1;
-        if (text.size() == 1 && glyphFont.glyphIndexesForChars(text.constData(), 1, &glyph, &glyphCount) &&
-            glyph != 0) {
+        const quint32 glyph = text.size() == 1 ? glyphIndex(glyphFont, text.front()) : 0;
+        if (glyph != 0) {
             glyphs.append(glyph);
             glyphCells.append(cellRect(i));
         } else {
@@ -174,11 +169,8 @@ void CharTable::paintCharacters(QPainter &painter) const {
     const QList<QPointF> advances = glyphFont.advancesForGlyphIndexes(glyphs);
     QList<QPointF> positions;
     positions.reserve(glyphs.size());
-    for (qsizetype i = 0; i < glyphs.size(); ++i) {
-        const QRect &cell = glyphCells[i];
-        positions.append(QPointF(cell.x() + (cell.width() - advances[i].x()) / 2,
-                                 cell.y() + (cell.height() - lineHeight) / 2 + ascent));
-    }
+    for (qsizetype i = 0; i < glyphs.size(); ++i)
+        positions.append(centredGlyphPosition(glyphFont, glyphCells[i], advances[i].x()));
     QGlyphRun run;
     run.setRawFont(glyphFont);
     run.setGlyphIndexes(glyphs);
