@@ -13,9 +13,16 @@
 namespace quillmint {
 namespace {
 
+// The largest size the icon offers (availableSizes()): what Qt offers for a scalable icon. X11 copies every
+// offered size into the window's _NET_WM_ICON property; the 256 and 512 px PNGs would add 1.25 MiB of
+// pixels to decode, copy and hand to the X server, where a window list or task switcher shows 16 to 128 px.
+// Desktops that show it larger match the window to its desktop entry (StartupWMClass) and take its icon.
+constexpr int kLargestOfferedSize = 128;
+
 // The icon's PNGs under :/icons, one per size and named by it ("16.png"), read when a size is asked for and
-// kept nowhere: the window system copies what it takes (X11 every size once, Windows two), so the decoded
-// images would only hold memory for the life of the process.
+// kept nowhere: the window system copies what it takes (X11 every offered size once, Windows two), so the
+// decoded images would only hold memory for the life of the process. A size larger than the offered ones is
+// still drawn from the PNG rendered for it.
 class ResourceIconEngine : public QIconEngine {
 public:
     ResourceIconEngine() {
@@ -46,7 +53,13 @@ public:
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override {
         painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
     }
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return _sizes; }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> offered;
+        for (const QSize size : _sizes)
+            if (size.width() <= kLargestOfferedSize)
+                offered.append(size);
+        return offered;
+    }
     QIconEngine *clone() const override { return new ResourceIconEngine(*this); }
     QString key() const override { return QStringLiteral("QuillmintResourceIcon"); }
 

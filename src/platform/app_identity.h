@@ -13,7 +13,8 @@ namespace quillmint {
 QString appId();
 // The version, e.g. "4.0".
 QString appVersion();
-// The application icon in every size the build rendered, each decoded when asked for.
+// The application icon, each size decoded when asked for: it offers the sizes the build rendered up to
+// 128 px, and draws any size from the smallest PNG at least as large.
 QIcon appIcon();
 
 // Gives the running QApplication its version, its desktop file name (so that Wayland compositors match

@@ -32,9 +32,11 @@ TEST(AppIdentity, GivesTheApplicationItsIdVersionAndIconAfterTheFirstPaint) {
 
 TEST(AppIdentity, TheIconHasEverySize) {
     const QIcon icon = appIcon();
+    // Offered to the window system (X11 copies every offered size into the window): up to 128 px.
+    EXPECT_EQ(icon.availableSizes(),
+              (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}}));
     for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
         SCOPED_TRACE(size);
-        EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size)));
         const QImage image = icon.pixmap(size, size).toImage();
         EXPECT_EQ(image.size(), QSize(size, size));
         // The teal of the program in the middle of the left edge, inside the rounded corners.
