@@ -29,18 +29,28 @@ struct Contender {
     std::vector<Sample> samples;
 };
 
+// The screen the start-ups open their windows on: the platform plugin to ask for (empty: the one this
+// process runs on) and the screen's available size, which sets the window's size.
+struct Screen {
+    QString description;
+    QString platform;
+    QSize available;
+};
+
 qint64 monotonicNs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-bool runOnce(Contender &contender, const QString &out) {
+bool runOnce(Contender &contender, const Screen &screen, const QString &out) {
     QFile::remove(out);
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUILLMINT_STARTUP_PROBE));
     environment.insert(QStringLiteral("QUILLMINT_STARTUP_PROBE_OUT"), out);
+    if (!screen.platform.isEmpty())
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), screen.platform);
     child.setProcessEnvironment(environment);
     // What a child prints (the offscreen platform's warnings) is shown only if it fails.
     child.setProcessChannelMode(QProcess::MergedChannels);
@@ -74,6 +84,16 @@ template <typename Field> double medianOf(const Contender &contender, Field fiel
     return median(values);
 }
 
+// The median of the program's ratio to the anchor within each round. The machine's speed drifts over a
+// run; within one round it is nearly the same for all three, so this ratio is steadier than the ratio of
+// the medians.
+template <typename Field> double medianRatio(const Contender &program, const Contender &anchor, Field field) {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < program.samples.size() && i < anchor.samples.size(); ++i)
+        ratios.push_back(program.samples[i].*field / (anchor.samples[i].*field));
+    return median(ratios);
+}
+
 // The executable this build made, or the one QUILLMINT_STARTUP_EXECUTABLE names (another build's, to
 // compare).
 QString executable() {
@@ -81,13 +101,9 @@ QString executable() {
     return named.isEmpty() ? QStringLiteral(QUILLMINT_EXECUTABLE) : named;
 }
 
-} // namespace
-
-bool runStartupComparison(int rounds) {
-    QTemporaryDir dir;
-    const QString out = dir.filePath(QStringLiteral("probe"));
+bool compareOn(const Screen &screen, int rounds, const QString &out) {
     // The anchors open at the size the program starts at on this screen.
-    const QSize size = MyApp::startSize(QGuiApplication::primaryScreen()->availableSize());
+    const QSize size = MyApp::startSize(screen.available);
     const QString sizeArgument = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
     const QString anchor = QStringLiteral(QUILLMINT_STARTUP_ANCHOR);
     std::vector<Contender> contenders{
@@ -98,24 +114,58 @@ bool runStartupComparison(int rounds) {
     // Round by round, so that a change in the machine's load falls on all three alike.
     for (int round = 0; round < rounds; ++round)
         for (Contender &contender : contenders)
-            if (!runOnce(contender, out)) {
+            if (!runOnce(contender, screen, out)) {
                 std::fprintf(stderr, "start-up of %s failed\n", contender.name);
                 return false;
             }
 
-    std::printf("start-up, exec to first painted frame, and memory 1 s later (%s, %dx%d, median of %d)\n",
-                qPrintable(QGuiApplication::platformName()), size.width(), size.height(), rounds);
+    std::printf(
+        "start-up, exec to first painted frame, and memory 1 s later (%s: windows %dx%d; median of %d)\n",
+        qPrintable(screen.description), size.width(), size.height(), rounds);
     std::printf("  %-14s %10s %10s %10s\n", "", "ms", "RSS MiB", "USS MiB");
     for (const Contender &contender : contenders)
         std::printf("  %-14s %10.1f %10.1f %10.1f\n", contender.name, medianOf(contender, &Sample::ms),
                     medianOf(contender, &Sample::rssMiB), medianOf(contender, &Sample::ussMiB));
     const Contender &program = contenders[2];
     for (const Contender *anchorOf : {&contenders[0], &contenders[1]})
-        std::printf("  quillmint / %-12s time %.2fx  RSS %.2fx  USS %.2fx\n", anchorOf->name,
-                    medianOf(program, &Sample::ms) / medianOf(*anchorOf, &Sample::ms),
-                    medianOf(program, &Sample::rssMiB) / medianOf(*anchorOf, &Sample::rssMiB),
-                    medianOf(program, &Sample::ussMiB) / medianOf(*anchorOf, &Sample::ussMiB));
+        std::printf("  quillmint / %-12s time %.2fx  RSS %.2fx  USS %.2fx  (median of the rounds' ratios)\n",
+                    anchorOf->name, medianRatio(program, *anchorOf, &Sample::ms),
+                    medianRatio(program, *anchorOf, &Sample::rssMiB),
+                    medianRatio(program, *anchorOf, &Sample::ussMiB));
     std::fflush(stdout);
+    return true;
+}
+
+} // namespace
+
+bool runStartupComparison(int rounds) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("probe"));
+    const QSize available = QGuiApplication::primaryScreen()->availableSize();
+    std::vector<Screen> screens;
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        // The offscreen platform's own screen (800x768) is smaller than a desktop's, and at the size it
+        // leaves the page scrolls. So the comparison runs on a common desktop screen, where the window opens
+        // at its preferred size, and then on that small screen.
+        const QString config = dir.filePath(QStringLiteral("desktop-screen.json"));
+        QFile file(config);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(
+                R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920, "height": 1080}]})") < 0)
+            return false;
+        file.close();
+        screens.push_back({QStringLiteral("offscreen, a 1920x1080 screen"),
+                           QStringLiteral("offscreen:configfile=") + config, QSize(1920, 1080)});
+        screens.push_back({QStringLiteral("offscreen, its own %1x%2 screen: the page scrolls")
+                               .arg(available.width())
+                               .arg(available.height()),
+                           QStringLiteral("offscreen"), available});
+    } else {
+        screens.push_back({QGuiApplication::platformName(), QString(), available});
+    }
+    for (const Screen &screen : screens)
+        if (!compareOn(screen, rounds, out))
+            return false;
     return true;
 }
 
