@@ -7,6 +7,7 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QResource>
 
 #include <algorithm>
 
@@ -18,6 +19,17 @@ namespace {
 // pixels to decode, copy and hand to the X server, where a window list or task switcher shows 16 to 128 px.
 // Desktops that show it larger match the window to its desktop entry (StartupWMClass) and take its icon.
 constexpr int kLargestOfferedSize = 128;
+
+// The icon at `size` as rendered: from its raw pixels where the build wrote them (the offered sizes), which
+// need no decoder, else from its PNG. Decoding a PNG has Qt load and ask every image format plugin first
+// (jpeg, gif, ico and their libraries: 0.3 MiB that would stay loaded).
+QPixmap iconPixmap(int size) {
+    const QResource pixels(QStringLiteral(":/icons/%1.argb").arg(size));
+    if (pixels.isValid() && pixels.compressionAlgorithm() == QResource::NoCompression &&
+        pixels.size() == qint64(size) * size * 4)
+        return QPixmap::fromImage(QImage(pixels.data(), size, size, size * 4, QImage::Format_ARGB32));
+    return QPixmap(QStringLiteral(":/icons/%1.png").arg(size));
+}
 
 // The icon's PNGs under :/icons, one per size and named by it ("16.png"), read when a size is asked for and
 // kept nowhere: the window system copies what it takes (X11 every offered size once, Windows two), so the
@@ -45,7 +57,7 @@ public:
             return available.width() >= size.width() && available.height() >= size.height();
         });
         const QSize chosen = fitting != _sizes.cend() ? *fitting : _sizes.last();
-        QPixmap pixmap(QStringLiteral(":/icons/%1.png").arg(chosen.width()));
+        QPixmap pixmap = iconPixmap(chosen.width());
         if (chosen != size && !pixmap.isNull())
             pixmap = pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         return pixmap;

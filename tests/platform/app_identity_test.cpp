@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <QResource>
 #include <QTest>
 #include <QWidget>
 
@@ -32,9 +33,15 @@ TEST(AppIdentity, GivesTheApplicationItsIdVersionAndIconAfterTheFirstPaint) {
 
 TEST(AppIdentity, TheIconHasEverySize) {
     const QIcon icon = appIcon();
-    // Offered to the window system (X11 copies every offered size into the window): up to 128 px.
+    // Offered to the window system (X11 copies every offered size into the window): up to 128 px, each also
+    // as raw pixels that are read in place, without an image decoder.
     EXPECT_EQ(icon.availableSizes(),
               (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}}));
+    for (const QSize size : icon.availableSizes()) {
+        const QResource pixels(QStringLiteral(":/icons/%1.argb").arg(size.width()));
+        EXPECT_EQ(pixels.compressionAlgorithm(), QResource::NoCompression) << size.width();
+        EXPECT_EQ(pixels.size(), qint64(size.width()) * size.height() * 4) << size.width();
+    }
     for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
         SCOPED_TRACE(size);
         const QImage image = icon.pixmap(size, size).toImage();
