@@ -100,13 +100,31 @@ QSize CharTable::minimumSizeHint() const {
     return {width, heightForWidth(width)};
 }
 
+namespace {
+
+// Where cell `index` lies, for cells of size `cell` in rows of `columns`.
+QRect cellAt(int index, QSize cell, int columns) {
+    const int row = index / columns;
+    const int col = index % columns;
+    return {CharTable::kPadding + col * (cell.width() + CharTable::kGap),
+            CharTable::kPadding + row * (cell.height() + CharTable::kGap), cell.width(), cell.height()};
+}
+
+} // namespace
+
 QRect CharTable::cellRect(int index) const {
+    return cellAt(index, cellSize(), columns(width()));
+}
+
+std::vector<QRect> CharTable::cellRects() const {
+    // The cell size comes from the font's metrics: measured once for all cells.
     const QSize cell = cellSize();
     const int cols = columns(width());
-    const int row = index / cols;
-    const int col = index % cols;
-    return {kPadding + col * (cell.width() + kGap), kPadding + row * (cell.height() + kGap), cell.width(),
-            cell.height()};
+    std::vector<QRect> rects;
+    rects.reserve(_cells.size());
+    for (int i = 0; i < static_cast<int>(_cells.size()); ++i)
+        rects.push_back(cellAt(i, cell, cols));
+    return rects;
 }
 
 QRect CharTable::panelRect() const {
@@ -135,33 +153,34 @@ void CharTable::focusOutEvent(QFocusEvent *event) {
 void CharTable::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.fillRect(panelRect(), QColor::fromRgba(theme::kTablePanel));
-    for (int i = 0; i < static_cast<int>(_cells.size()); ++i) {
-        const QColor background = cellColor(_cells[static_cast<std::size_t>(i)]);
+    const std::vector<QRect> cells = cellRects();
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const QColor background = cellColor(_cells[i]);
         if (background.alpha() > 0)
-            painter.fillRect(cellRect(i), background);
+            painter.fillRect(cells[i], background);
     }
     painter.setFont(font());
     painter.setPen(QColor::fromRgba(theme::kBlack));
-    paintCharacters(painter);
+    paintCharacters(painter, cells);
     if (hasFocus())
         paintFocusRing(painter, panelRect(), 0);
 }
 
-void CharTable::paintCharacters(QPainter &painter) const {
+void CharTable::paintCharacters(QPainter &painter, const std::vector<QRect> &cells) const {
     // Each character is one glyph of the monospace font, so the glyphs are drawn in one run: drawing each
     // cell as text would lay out and shape 94 strings on every repaint.
     const QRawFont glyphFont = QRawFont::fromFont(font(), QFontDatabase::Latin);
     QList<quint32> glyphs;
     QList<QRect> glyphCells;
-    for (int i = 0; i < static_cast<int>(_cells.size()); ++i) {
-        const QString text = QString::fromStdString(_cells[static_cast<std::size_t>(i)].c);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const QString text = QString::fromStdString(_cells[i].c);
         const quint32 glyph = text.size() == 1 ? glyphIndex(glyphFont, text.front()) : 0;
         if (glyph != 0) {
             glyphs.append(glyph);
-            glyphCells.append(cellRect(i));
+            glyphCells.append(cells[i]);
         } else {
             // Not a single character of this font: drawn as text, with the font's fallbacks.
-            painter.drawText(cellRect(i), Qt::AlignCenter, text);
+            painter.drawText(cells[i], Qt::AlignCenter, text);
         }
     }
     if (glyphs.isEmpty())

@@ -50,7 +50,10 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void paintCharacters(QPainter &painter) const;
+    // Where every cell lies at the current width, in the order of the cells.
+    std::vector<QRect> cellRects() const;
+    // Draws each cell's character centred in its rectangle of `cells`.
+    void paintCharacters(QPainter &painter, const std::vector<QRect> &cells) const;
     QSize cellSize() const;
     int columns(int width) const;
 
