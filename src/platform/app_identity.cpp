@@ -14,14 +14,8 @@
 namespace quillmint {
 namespace {
 
-// The largest size the icon offers (availableSizes()): what Qt offers for a scalable icon. X11 copies every
-// offered size into the window's _NET_WM_ICON property; the 256 and 512 px PNGs would add 1.25 MiB of
-// pixels to decode, copy and hand to the X server, where a window list or task switcher shows 16 to 128 px.
-// Desktops that show it larger match the window to its desktop entry (StartupWMClass) and take its icon.
-constexpr int kLargestOfferedSize = 128;
-
-// The icon at `size` as rendered: from its raw pixels where the build wrote them (the offered sizes), which
-// need no decoder, else from its PNG. Decoding a PNG has Qt load and ask every image format plugin first
+// The icon at `size` as rendered: from its raw pixels where the build wrote them, which need no decoder,
+// else from its PNG. Decoding a PNG has Qt load and ask every image format plugin first
 // (jpeg, gif, ico and their libraries: 0.3 MiB that would stay loaded).
 QPixmap iconPixmap(int size) {
     const QResource pixels(QStringLiteral(":/icons/%1.argb").arg(size));
@@ -33,8 +27,9 @@ QPixmap iconPixmap(int size) {
 
 // The icon's PNGs under :/icons, one per size and named by it ("16.png"), read when a size is asked for and
 // kept nowhere: the window system copies what it takes (X11 every offered size once, Windows two), so the
-// decoded images would only hold memory for the life of the process. A size larger than the offered ones is
-// still drawn from the PNG rendered for it.
+// decoded images would only hold memory for the life of the process. It offers (availableSizes()) the sizes
+// the build also wrote as raw pixels ("16.argb"; which and why: src/platform/CMakeLists.txt); a larger size
+// is still drawn from the PNG rendered for it.
 class ResourceIconEngine : public QIconEngine {
 public:
     ResourceIconEngine() {
@@ -42,11 +37,17 @@ public:
         // would load PCRE2 (half a MiB of resident memory) for this one listing.
         const QDir icons(QStringLiteral(":/icons"));
         for (const QString &file : icons.entryList(QDir::Files)) {
-            const int size = file.endsWith(QLatin1String(".png")) ? QFileInfo(file).baseName().toInt() : 0;
-            if (size > 0)
+            const int size = QFileInfo(file).baseName().toInt();
+            if (size <= 0)
+                continue;
+            if (file.endsWith(QLatin1String(".png")))
                 _sizes.append(QSize(size, size));
+            else if (file.endsWith(QLatin1String(".argb")))
+                _offered.append(QSize(size, size));
         }
-        std::sort(_sizes.begin(), _sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+        const auto bySize = [](QSize a, QSize b) { return a.width() < b.width(); };
+        std::sort(_sizes.begin(), _sizes.end(), bySize);
+        std::sort(_offered.begin(), _offered.end(), bySize);
     }
 
     QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override {
@@ -65,18 +66,13 @@ public:
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override {
         painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
     }
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
-        QList<QSize> offered;
-        for (const QSize size : _sizes)
-            if (size.width() <= kLargestOfferedSize)
-                offered.append(size);
-        return offered;
-    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return _offered; }
     QIconEngine *clone() const override { return new ResourceIconEngine(*this); }
     QString key() const override { return QStringLiteral("QuillmintResourceIcon"); }
 
 private:
     QList<QSize> _sizes;
+    QList<QSize> _offered;
 };
 
 // Whether the platform takes the icon from the window: X11 and Windows. A Wayland compositor takes it from
