@@ -144,7 +144,7 @@ bool runStartupComparison(int rounds) {
     const QSize available = QGuiApplication::primaryScreen()->availableSize();
     std::vector<Screen> screens;
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-        // The offscreen platform's own screen (800x768) is smaller than a desktop's, and at the size it
+        // The offscreen platform's own screen (800x800) is smaller than a desktop's, and at the size it
         // leaves the page scrolls. So the comparison runs on a common desktop screen, where the window opens
         // at its preferred size, and then on that small screen.
         const QString config = dir.filePath(QStringLiteral("desktop-screen.json"));
