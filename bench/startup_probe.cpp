@@ -12,6 +12,8 @@
 
 namespace {
 
+const auto kFramePainted = static_cast<QEvent::Type>(QEvent::User + 1);
+
 // How long after the first frame the memory is read: long enough for work the program defers until after
 // its first paint. QUILLMINT_STARTUP_PROBE_SETTLE_MS=0 ends the process at the first frame (to count the
 // instructions up to there under callgrind).
@@ -46,19 +48,26 @@ QByteArray memoryLine() {
 }
 
 class FirstFrame : public QObject {
+public:
+    bool event(QEvent *event) override {
+        if (event->type() != kFramePainted)
+            return QObject::event(event);
+        _frameNs = monotonicNs();
+        if (settleMs() == 0)
+            report();
+        else
+            QTimer::singleShot(settleMs(), this, &FirstFrame::report);
+        return true;
+    }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        // Widgets paint a window in one pass: once the event loop runs again, the frame is painted and
-        // flushed.
+        // Widgets paint and flush a window in one pass: the first event the loop delivers after it comes
+        // after the frame. The stamp is posted ahead of everything else queued meanwhile, such as work a
+        // program defers until after its first paint, which the frame does not wait for.
         if (event->type() == QEvent::Paint && !_seen) {
             _seen = true;
-            QTimer::singleShot(0, this, [this] {
-                _frameNs = monotonicNs();
-                if (settleMs() == 0)
-                    report();
-                else
-                    QTimer::singleShot(settleMs(), this, &FirstFrame::report);
-            });
+            QCoreApplication::postEvent(this, new QEvent(kFramePainted), Qt::HighEventPriority);
         }
         return QObject::eventFilter(watched, event);
     }
