@@ -109,6 +109,9 @@ fuzz: deps
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; done
+	@# The start-up comparison again on X11, a window system users run, in Xvfb at a desktop's size.
+	@echo "== $(BUILD_DIR)/bench/window_bench, start-up on X11 (Xvfb)"
+	@QT_QPA_PLATFORM=xcb QUILLMINT_STARTUP_ONLY=1 xvfb-run -a -s "-screen 0 1920x1080x24" $(BUILD_DIR)/bench/window_bench
 
 # The Debian package, $(BUILD_DIR)/quillmint_<version>_<arch>.deb, made by CPack from the install rules.
 package: build

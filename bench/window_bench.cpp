@@ -177,6 +177,9 @@ int main(int argc, char **argv) {
                            : 15;
     if (rounds > 0 && !quillmint::runStartupComparison(rounds))
         return 1;
+    // QUILLMINT_STARTUP_ONLY: the comparison alone, as on a second window system.
+    if (qEnvironmentVariableIsSet("QUILLMINT_STARTUP_ONLY"))
+        return 0;
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
