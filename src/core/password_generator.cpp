@@ -1,5 +1,6 @@
 #include "core/password_generator.h"
 
+#include "core/char_class_pattern.h"
 #include "core/full_width.h"
 #include "core/secret_buffer.h"
 
@@ -8,41 +9,41 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
-#include <regex>
 #include <utility>
 
 namespace quillmint {
 namespace {
 
-unsigned classBit(CharClass charClass) {
+constexpr unsigned classBit(CharClass charClass) {
     return 1u << static_cast<unsigned>(charClass);
 }
 
-// The four class patterns, compiled once on first use, turned into a table over the ASCII codes so
-// that a class test during generation is a lookup rather than a regular-expression search.
-struct ClassTable {
-    // Bit `classBit(k)` of entry c is set when character c is of class k.
-    AsciiTable<unsigned char> bits{};
+// The four class patterns, in the order of kCharClasses. They are compiled with the program and turned into
+// a table over the ASCII codes, so that a class test during generation is a lookup.
+constexpr CharClassPattern _reUpperCase("[A-Z]");
+constexpr CharClassPattern _reLowerCase("[a-z]");
+constexpr CharClassPattern _reDigit("[0-9]");
+constexpr CharClassPattern _reSymbol("[^0-9A-Za-z]");
 
-    ClassTable() {
-        const std::regex _reUpperCase("[A-Z]");
-        const std::regex _reLowerCase("[a-z]");
-        const std::regex _reDigit("[0-9]");
-        const std::regex _reSymbol("[^0-9A-Za-z]");
-        const std::array<const std::regex *, 4> patterns = {&_reUpperCase, &_reLowerCase, &_reDigit,
-                                                            &_reSymbol};
-        for (char c : kUniverse) {
-            const std::string text(1, c);
-            for (std::size_t i = 0; i < patterns.size(); ++i)
-                if (std::regex_search(text, *patterns[i]))
-                    bits[static_cast<unsigned char>(c)] |= classBit(kCharClasses[i]);
-        }
-    }
+struct ClassTable {
+    // Bit `classBit(k)` of entry c is set when character c of the universe is of class k.
+    AsciiTable<unsigned char> bits{};
 };
 
-const ClassTable &classTable() {
-    static const ClassTable table;
+constexpr ClassTable kClassTable = [] {
+    const std::array<const CharClassPattern *, 4> patterns = {&_reUpperCase, &_reLowerCase, &_reDigit,
+                                                              &_reSymbol};
+    ClassTable table;
+    for (char c : kUniverse)
+        for (std::size_t i = 0; i < patterns.size(); ++i)
+            if (patterns[i]->matches(c))
+                table.bits[static_cast<unsigned char>(c)] |=
+                    static_cast<unsigned char>(classBit(kCharClasses[i]));
     return table;
+}();
+
+const ClassTable &classTable() {
+    return kClassTable;
 }
 
 // The classes of `c` as a set of class bits; empty outside ASCII.
