@@ -167,7 +167,8 @@ class Fcitx5Clipboard:
         os.makedirs(folder, exist_ok=True)
         with open(os.path.join(folder, "profile"), "w") as profile:
             profile.write(self.PROFILE)
-        session.spawn(["fcitx5", "--verbose=clipboard=5"], log="fcitx5.log")
+        # On X11 fcitx5 draws every input panel itself, unless told to let a client that asks draw its own.
+        session.spawn(["fcitx5", "--verbose=clipboard=5"], log="fcitx5.log", FCITX_X11_USE_CLIENT_SIDE_UI="1")
         wait_for("fcitx5 on the session bus", lambda: subprocess.run(
             ["dbus-send", "--session", "--print-reply", "--dest=org.fcitx.Fcitx5", "/controller",
              "org.fcitx.Fcitx.Controller1.CurrentUI"], env=session.env, capture_output=True).returncode == 0)
