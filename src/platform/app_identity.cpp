@@ -10,6 +10,7 @@
 #include <QResource>
 
 #include <algorithm>
+#include <cstring>
 
 namespace quillmint {
 namespace {
@@ -18,10 +19,9 @@ namespace {
 // else from its PNG. Decoding a PNG has Qt load and ask every image format plugin first
 // (jpeg, gif, ico and their libraries: 0.3 MiB that would stay loaded).
 QPixmap iconPixmap(int size) {
-    const QResource pixels(QStringLiteral(":/icons/%1.argb").arg(size));
-    if (pixels.isValid() && pixels.compressionAlgorithm() == QResource::NoCompression &&
-        pixels.size() == qint64(size) * size * 4)
-        return QPixmap::fromImage(QImage(pixels.data(), size, size, size * 4, QImage::Format_ARGB32));
+    const QImage pixels = iconPixels(size);
+    if (!pixels.isNull())
+        return QPixmap::fromImage(pixels);
     return QPixmap(QStringLiteral(":/icons/%1.png").arg(size));
 }
 
@@ -91,6 +91,22 @@ QString appId() {
 
 QString appVersion() {
     return QStringLiteral(QUILLMINT_VERSION);
+}
+
+QImage iconPixels(int size) {
+    const QResource pixels(QStringLiteral(":/icons/%1.argb").arg(size));
+    const qsizetype rowBytes = qsizetype(size) * 4;
+    if (!pixels.isValid() || pixels.compressionAlgorithm() != QResource::NoCompression ||
+        pixels.size() != qint64(rowBytes) * size)
+        return {};
+    // Copied, not wrapped: rcc lays resources out byte after byte, so the data may start off a 4-byte
+    // boundary, and Qt reads ARGB32 pixels as 32-bit words.
+    QImage image(size, size, QImage::Format_ARGB32);
+    if (image.isNull())
+        return {};
+    for (int y = 0; y < size; ++y)
+        std::memcpy(image.scanLine(y), pixels.data() + y * rowBytes, static_cast<std::size_t>(rowBytes));
+    return image;
 }
 
 QIcon appIcon() {
