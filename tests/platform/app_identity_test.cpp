@@ -50,12 +50,14 @@ TEST(AppIdentity, TheIconHasEverySize) {
         EXPECT_EQ(image.size(), QSize(size, size));
         // The teal of the program in the middle of the left edge, inside the rounded corners.
         EXPECT_EQ(image.pixelColor(size / 8, size / 2).name(), QStringLiteral("#009688"));
-        // The PNG rendered for that size, not another one scaled.
-        const QImage rendered(QStringLiteral(":/icons/%1.png").arg(size));
+        // The PNG rendered for that size, not another one scaled (the build's, which the package installs).
+        const QImage rendered(
+            QStringLiteral(QUILLMINT_RENDERED_ICONS_DIR "/%1x%1/apps/" QUILLMINT_APP_ID ".png").arg(size));
+        ASSERT_FALSE(rendered.isNull());
         EXPECT_EQ(image.convertToFormat(QImage::Format_ARGB32_Premultiplied),
                   rendered.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
-    // A size between two PNGs comes from the larger one, scaled down.
+    // A size between two renderings comes from the larger one, scaled down.
     EXPECT_EQ(icon.pixmap(40, 40).size(), QSize(40, 40));
 }
 
