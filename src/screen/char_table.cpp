@@ -112,10 +112,6 @@ QRect cellAt(int index, QSize cell, int columns) {
 
 } // namespace
 
-QRect CharTable::cellRect(int index) const {
-    return cellAt(index, cellSize(), columns(width()));
-}
-
 std::vector<QRect> CharTable::cellRects() const {
     // The cell size comes from the font's metrics: measured once for all cells.
     const QSize cell = cellSize();

@@ -1,6 +1,5 @@
 #include "screen/my_app.h"
 
-#include "platform/after_first_paint.h"
 #include "platform/fonts.h"
 #include "screen/char_table.h"
 #include "screen/home_page.h"
@@ -64,7 +63,6 @@ void MyApp::show(QWidget &window) {
 int MyApp::run(QApplication &app) {
     configure();
     MyHomePage home(texts::title);
-    afterFirstPaint(releaseBundledFontPages);
     show(home);
     // Ask for keyboard focus at once, so that the password field has it when the window appears.
     home.activateWindow();
