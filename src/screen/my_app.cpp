@@ -2,6 +2,7 @@
 
 #include "platform/after_first_paint.h"
 #include "platform/fonts.h"
+#include "platform/qt_translations.h"
 #include "screen/char_table.h"
 #include "screen/home_page.h"
 #include "screen/screen_texts.h"
@@ -33,6 +34,7 @@ void MyApp::configure() {
     QApplication::setApplicationName(texts::title);
     QApplication::setApplicationDisplayName(texts::title);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    loadQtTranslations();
     loadBundledFonts();
     installAccessibleInterfaces();
     CharTable::installAccessibleInterface();
