@@ -12,6 +12,9 @@
 #include <QApplication>
 #include <QFont>
 #include <QLocale>
+#ifdef Q_OS_MACOS
+#include <QMenuBar>
+#endif
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
@@ -65,6 +68,13 @@ void MyApp::show(QWidget &window) {
 
 int MyApp::run(QApplication &app) {
     configure();
+#ifdef Q_OS_MACOS
+    // Qt's Cocoa plugin names the application menu's items (Hide, Services, Quit) in English as it starts,
+    // before any translator is installed, and puts them in the translator's words only when it updates a
+    // menu bar of the program's (QCocoaMenuBar::updateMenuBarImmediately): an empty one, shared by every
+    // window, so that there is one. Reviewed, not run: no Mac here.
+    QMenuBar menuBar(nullptr);
+#endif
     MyHomePage home(texts::title);
     afterFirstPaint(releaseBundledFontPages);
     show(home);
