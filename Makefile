@@ -88,7 +88,7 @@ check-workflow:
 
 # Coverage-guided fuzzing for FUZZ_SECONDS each, starting from the stored corpora: the generator, then the
 # accessible text interface of the window's two fields (offscreen). It needs a clang with libFuzzer: Debian's,
-# or on macOS Homebrew's llvm (Apple's clang has none).
+# or on macOS Homebrew's llvm where it is there, or the one FUZZ_CXX names (Apple's clang has none).
 FUZZ_CXX ?= $(shell if [ "$$(uname -s)" = Darwin ]; then \
 	p=$$(brew --prefix llvm 2>/dev/null) && [ -x "$$p/bin/clang++" ] && echo "$$p/bin/clang++"; \
 	else echo clang++; fi)

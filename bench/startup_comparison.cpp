@@ -19,8 +19,15 @@ namespace {
 struct Sample {
     double ms = 0;
     double rssMiB = 0;
+    double pssMiB = 0;
     double ussMiB = 0;
+    double anonMiB = 0;
 };
+
+// The goals against the text window, which draws text as the program does: start-up time and anonymous
+// memory (the memory no file backs, which the process alone costs the system).
+constexpr double kTimeGoal = 1.3;
+constexpr double kAnonymousGoal = 1.2;
 
 struct Contender {
     const char *name;
@@ -64,10 +71,11 @@ bool runOnce(Contender &contender, const Screen &screen, const QString &out) {
     if (!report.open(QIODevice::ReadOnly))
         return false;
     const QList<QByteArray> fields = report.readAll().simplified().split(' ');
-    if (fields.size() != 3)
+    if (fields.size() != 5)
         return false;
-    contender.samples.push_back(
-        {(fields[0].toLongLong() - started) / 1e6, fields[1].toDouble() / 1024, fields[2].toDouble() / 1024});
+    contender.samples.push_back({(fields[0].toLongLong() - started) / 1e6, fields[1].toDouble() / 1024,
+                                 fields[2].toDouble() / 1024, fields[3].toDouble() / 1024,
+                                 fields[4].toDouble() / 1024});
     return true;
 }
 
@@ -122,16 +130,26 @@ bool compareOn(const Screen &screen, int rounds, const QString &out) {
     std::printf(
         "start-up, exec to first painted frame, and memory 1 s later (%s: windows %dx%d; median of %d)\n",
         qPrintable(screen.description), size.width(), size.height(), rounds);
-    std::printf("  %-14s %10s %10s %10s\n", "", "ms", "RSS MiB", "USS MiB");
+    std::printf("  %-14s %10s %10s %10s %10s %10s\n", "", "ms", "RSS MiB", "PSS MiB", "USS MiB", "anon MiB");
     for (const Contender &contender : contenders)
-        std::printf("  %-14s %10.1f %10.1f %10.1f\n", contender.name, medianOf(contender, &Sample::ms),
-                    medianOf(contender, &Sample::rssMiB), medianOf(contender, &Sample::ussMiB));
+        std::printf("  %-14s %10.1f %10.1f %10.1f %10.1f %10.2f\n", contender.name,
+                    medianOf(contender, &Sample::ms), medianOf(contender, &Sample::rssMiB),
+                    medianOf(contender, &Sample::pssMiB), medianOf(contender, &Sample::ussMiB),
+                    medianOf(contender, &Sample::anonMiB));
     const Contender &program = contenders[2];
+    std::printf("  ratios, the median of the rounds' ratios:\n");
     for (const Contender *anchorOf : {&contenders[0], &contenders[1]})
-        std::printf("  quillmint / %-12s time %.2fx  RSS %.2fx  USS %.2fx  (median of the rounds' ratios)\n",
+        std::printf("  quillmint / %-12s time %.2fx  RSS %.2fx  PSS %.2fx  USS %.2fx  anon %.2fx\n",
                     anchorOf->name, medianRatio(program, *anchorOf, &Sample::ms),
                     medianRatio(program, *anchorOf, &Sample::rssMiB),
-                    medianRatio(program, *anchorOf, &Sample::ussMiB));
+                    medianRatio(program, *anchorOf, &Sample::pssMiB),
+                    medianRatio(program, *anchorOf, &Sample::ussMiB),
+                    medianRatio(program, *anchorOf, &Sample::anonMiB));
+    const double time = medianRatio(program, contenders[1], &Sample::ms);
+    const double anonymous = medianRatio(program, contenders[1], &Sample::anonMiB);
+    std::printf("  goals against the text window: time at most %.1fx (%s), anon at most %.1fx (%s)\n",
+                kTimeGoal, time <= kTimeGoal ? "met" : "missed", kAnonymousGoal,
+                anonymous <= kAnonymousGoal ? "met" : "missed");
     std::fflush(stdout);
     return true;
 }

@@ -29,22 +29,30 @@ qint64 monotonicNs() {
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-// The process's resident and unique (private) set sizes in KiB.
+// The process's memory in KiB: resident (RSS), proportional (PSS: each shared page divided among the
+// processes that map it), unique (USS: the pages no other process maps) and anonymous (heap, stacks,
+// written pages: what the process alone costs the system, since no file backs it). RSS, PSS and USS count
+// pages of files too, the program's own file included, which the system drops and reads again at will.
 QByteArray memoryLine() {
     QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
     if (!rollup.open(QIODevice::ReadOnly))
-        return "0 0";
-    qint64 rss = 0, uss = 0;
+        return "0 0 0 0";
+    qint64 rss = 0, pss = 0, uss = 0, anonymous = 0;
     for (const QByteArray &line : rollup.readAll().split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() < 2)
             continue;
         if (fields[0] == "Rss:")
             rss = fields[1].toLongLong();
+        else if (fields[0] == "Pss:")
+            pss = fields[1].toLongLong();
         else if (fields[0] == "Private_Clean:" || fields[0] == "Private_Dirty:")
             uss += fields[1].toLongLong();
+        else if (fields[0] == "Anonymous:")
+            anonymous = fields[1].toLongLong();
     }
-    return QByteArray::number(rss) + ' ' + QByteArray::number(uss);
+    return QByteArray::number(rss) + ' ' + QByteArray::number(pss) + ' ' + QByteArray::number(uss) + ' ' +
+           QByteArray::number(anonymous);
 }
 
 class FirstFrame : public QObject {

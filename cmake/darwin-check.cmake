@@ -3,8 +3,10 @@
 # Info.plist, if(APPLE) branches); the compiler is this machine's clang, named Apple's, and not tried.
 set(CMAKE_SYSTEM_NAME Darwin)
 set(CMAKE_SYSTEM_VERSION 23.0)
-set(CMAKE_SYSTEM_PROCESSOR arm64)
-set(CMAKE_OSX_DEPLOYMENT_TARGET 12.0)
+# For the Macs the program is built for, Intel's, as a Mac with an Intel processor builds natively (no
+# CMAKE_OSX_ARCHITECTURES: its -arch is an option this machine's clang refuses for a Linux target). The
+# deployment target is the project's own (CMakeLists.txt), which the check reads back from what CMake generates.
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 find_program(QUILLMINT_CLANGXX NAMES clang++ REQUIRED)
 set(CMAKE_CXX_COMPILER "${QUILLMINT_CLANGXX}")

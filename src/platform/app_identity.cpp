@@ -10,26 +10,26 @@
 #include <QResource>
 
 #include <algorithm>
+#include <cstring>
 
 namespace quillmint {
 namespace {
 
-// The icon at `size` as rendered: from its raw pixels where the build wrote them, which need no decoder,
-// else from its PNG. Decoding a PNG has Qt load and ask every image format plugin first
+// The icon at `size` as rendered: from its raw pixels where the build wrote them (up to 128 px), which need
+// no decoder, else from its PNG. Decoding a PNG has Qt load and ask every image format plugin first
 // (jpeg, gif, ico and their libraries: 0.3 MiB that would stay loaded).
 QPixmap iconPixmap(int size) {
-    const QResource pixels(QStringLiteral(":/icons/%1.argb").arg(size));
-    if (pixels.isValid() && pixels.compressionAlgorithm() == QResource::NoCompression &&
-        pixels.size() == qint64(size) * size * 4)
-        return QPixmap::fromImage(QImage(pixels.data(), size, size, size * 4, QImage::Format_ARGB32));
+    const QImage pixels = iconPixels(size);
+    if (!pixels.isNull())
+        return QPixmap::fromImage(pixels);
     return QPixmap(QStringLiteral(":/icons/%1.png").arg(size));
 }
 
-// The icon's PNGs under :/icons, one per size and named by it ("16.png"), read when a size is asked for and
-// kept nowhere: the window system copies what it takes (X11 every offered size once, Windows two), so the
-// decoded images would only hold memory for the life of the process. It offers (availableSizes()) the sizes
-// the build also wrote as raw pixels ("16.argb"; which and why: src/platform/CMakeLists.txt); a larger size
-// is still drawn from the PNG rendered for it.
+// The icon's sizes under :/icons, each once, as raw pixels or as a PNG, named by its size ("16.argb",
+// "256.png"; which and why: src/platform/CMakeLists.txt), read when a size is asked for and kept nowhere: the
+// window system copies what it takes (X11 every offered size once, Windows two), so the decoded images
+// would only hold memory for the life of the process. It offers (availableSizes()) the sizes written as raw
+// pixels; a larger size is still drawn from the PNG rendered for it.
 class ResourceIconEngine : public QIconEngine {
 public:
     ResourceIconEngine() {
@@ -40,10 +40,11 @@ public:
             const int size = QFileInfo(file).baseName().toInt();
             if (size <= 0)
                 continue;
-            if (file.endsWith(QLatin1String(".png")))
-                _sizes.append(QSize(size, size));
-            else if (file.endsWith(QLatin1String(".argb")))
+            if (file.endsWith(QLatin1String(".argb")))
                 _offered.append(QSize(size, size));
+            else if (!file.endsWith(QLatin1String(".png")))
+                continue;
+            _sizes.append(QSize(size, size));
         }
         const auto bySize = [](QSize a, QSize b) { return a.width() < b.width(); };
         std::sort(_sizes.begin(), _sizes.end(), bySize);
@@ -53,7 +54,8 @@ public:
     QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override {
         if (_sizes.isEmpty())
             return {};
-        // The smallest PNG at least as large as asked, else the largest, scaled down to fit if need be.
+        // The smallest size rendered at least as large as asked, else the largest, scaled down to fit if
+        // need be.
         const auto fitting = std::find_if(_sizes.cbegin(), _sizes.cend(), [size](QSize available) {
             return available.width() >= size.width() && available.height() >= size.height();
         });
@@ -93,8 +95,24 @@ QString appVersion() {
     return QStringLiteral(QUILLMINT_VERSION);
 }
 
+QImage iconPixels(int size) {
+    const QResource pixels(QStringLiteral(":/icons/%1.argb").arg(size));
+    const qsizetype rowBytes = qsizetype(size) * 4;
+    if (!pixels.isValid() || pixels.compressionAlgorithm() != QResource::NoCompression ||
+        pixels.size() != qint64(rowBytes) * size)
+        return {};
+    // Copied, not wrapped: rcc lays resources out byte after byte, so the data may start off a 4-byte
+    // boundary, and Qt reads ARGB32 pixels as 32-bit words.
+    QImage image(size, size, QImage::Format_ARGB32);
+    if (image.isNull())
+        return {};
+    for (int y = 0; y < size; ++y)
+        std::memcpy(image.scanLine(y), pixels.data() + y * rowBytes, static_cast<std::size_t>(rowBytes));
+    return image;
+}
+
 QIcon appIcon() {
-    // One PNG per size, so that the window system scales nothing and Qt needs no SVG plugin.
+    // One rendering per size, so that the window system scales nothing and Qt needs no SVG plugin.
     return QIcon(new ResourceIconEngine);
 }
 

@@ -5,6 +5,7 @@
 // the icon into the resources under :/icons.
 
 #include <QIcon>
+#include <QImage>
 #include <QString>
 
 namespace quillmint {
@@ -14,8 +15,11 @@ QString appId();
 // The version, e.g. "4.0".
 QString appVersion();
 // The application icon, each size decoded when asked for: it offers the sizes the build rendered up to
-// 128 px, and draws any size from the smallest PNG at least as large.
+// 128 px, and draws any size from the smallest size rendered at least as large.
 QIcon appIcon();
+// The icon's pixels at `size`, from the raw pixels the build wrote into the resources (up to 128 px), in an
+// image that owns them; a null image for a size it wrote none for.
+QImage iconPixels(int size);
 
 // Gives the running QApplication its version, its desktop file name (so that Wayland compositors match
 // its windows to the desktop entry, and take its icon from there) and, where the window system takes the

@@ -13,8 +13,9 @@ QT_END_NAMESPACE
 namespace quillmint {
 
 // The clipboard content for a password: the text as plain text, marked as a secret in the formats that
-// clipboard managers and clipboard history look for, so that those that honour the mark neither record nor
-// sync it (GNOME's compositor keeps a copy all the same).
+// clipboard managers and clipboard history look for, so that those that honour the mark do not record it,
+// and on Windows the cloud clipboard does not sync it (GNOME's compositor keeps a copy all the same, and
+// macOS's Universal Clipboard still offers it to the user's other Apple devices).
 std::unique_ptr<QMimeData> secretTextMimeData(const QString &text);
 
 // Puts `text` on the clipboard in `mode` (the X11 primary selection, where there is one, for

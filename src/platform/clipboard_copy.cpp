@@ -1,15 +1,16 @@
 #include "platform/clipboard_copy.h"
 
+#include "core/secret_buffer.h"
 #include "platform/clipboard.h"
 #include "platform/wayland_clipboard_reader.h"
 
-#include <QAnyStringView>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPointer>
 
+#include <algorithm>
 #include <memory>
 
 namespace quillmint {
@@ -39,16 +40,14 @@ bool ownsSystemClipboard() {
     return clipboard && clipboard->ownsClipboard();
 }
 
-// Whether the compositor offers the program's own clipboard content: every type the program wrote, and
-// its text.
-bool isOwnContent(const QStringList &types, const QByteArray &text) {
-    const QMimeData *own = ownsSystemClipboard() ? QGuiApplication::clipboard()->mimeData() : nullptr;
-    if (!own || !own->hasText())
-        return false;
-    for (const QString &format : own->formats())
-        if (!types.contains(format))
-            return false;
-    return QAnyStringView::equal(QUtf8StringView(text.constData(), text.size()), own->text());
+// The types a copy of the program offers on Wayland: those of its content, and the UTF-8 text type that Qt's
+// Wayland plugin offers beside "text/plain" for any text.
+QStringList ownTypes() {
+    QStringList types = secretTextMimeData(QString())->formats();
+    const QString utf8Text = QStringLiteral("text/plain;charset=utf-8");
+    if (!types.contains(utf8Text))
+        types.append(utf8Text);
+    return types;
 }
 
 } // namespace
@@ -57,11 +56,10 @@ ClipboardCopy::Platform ClipboardCopy::Platform::system() {
     Platform platform;
     platform.awaitsAnswer = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
     platform.ownsClipboard = ownsSystemClipboard;
-    if (std::shared_ptr<WaylandClipboardReader> reader = WaylandClipboardReader::create()) {
-        platform.offersOwnContent = [reader](std::function<void(bool)> answer) {
-            reader->read([answer = std::move(answer)](const QStringList &types, const QByteArray &text) {
-                answer(isOwnContent(types, text));
-            });
+    if (std::shared_ptr<WaylandClipboardReader> reader = WaylandClipboardReader::create(ownTypes())) {
+        platform.readOffer = [reader](std::size_t maxBytes,
+                                      std::function<void(std::optional<std::span<const char>>)> answer) {
+            reader->read(maxBytes, std::move(answer));
         };
     }
     return platform;
@@ -83,9 +81,14 @@ ClipboardCopy::ClipboardCopy(QObject *parent, Platform platform, std::chrono::mi
         qApp->installEventFilter(this);
 }
 
+ClipboardCopy::~ClipboardCopy() {
+    forgetWritten();
+}
+
 void ClipboardCopy::copy(const std::string &text) {
     _answerTimer.stop();
     _waiting = false;
+    forgetWritten();
     ++_copyNumber;
     _freshInput = _inputSinceLastCopy;
     _inputSinceLastCopy = false;
@@ -97,12 +100,14 @@ void ClipboardCopy::copy(const std::string &text) {
         emit answered(true);
         return;
     }
-    if (!_freshInput && !_platform.offersOwnContent) {
+    if (!_freshInput && !_platform.readOffer) {
         // Sent with the serial of the previous copy, or with none, and what the compositor then offers
         // cannot be read back: it may refuse the write, and what it announces may be the previous text.
         emit answered(false);
         return;
     }
+    if (_platform.readOffer)
+        _written = text;
     _waiting = true;
     _answerTimer.start();
 }
@@ -116,18 +121,21 @@ void ClipboardCopy::onClipboardChanged() {
         finish(false);
         return;
     }
-    // Still the owner, after a fresh key or click: the compositor took the write.
-    if (_freshInput) {
-        finish(true);
+    // Still the owner, which Qt may be while the compositor offers something else (nothing, once the
+    // previous copy let go; the previous text again; another program's copy): ask what it offers, one byte
+    // more than was written, so that a longer text is told from ours. A later announcement asks again, and
+    // the earlier question is dropped.
+    if (_platform.readOffer) {
+        _platform.readOffer(_written.size() + 1, [self = QPointer<ClipboardCopy>(this), number = _copyNumber](
+                                                     std::optional<std::span<const char>> text) {
+            if (self && number == self->_copyNumber)
+                self->finish(text && std::equal(text->begin(), text->end(), self->_written.begin(),
+                                                self->_written.end()));
+        });
         return;
     }
-    // Without one, a compositor may have ignored the write and announced something else (nothing, once
-    // the previous copy let go; or the previous text again): ask what it offers. A later announcement asks
-    // again, and the earlier question is dropped.
-    _platform.offersOwnContent([self = QPointer<ClipboardCopy>(this), number = _copyNumber](bool own) {
-        if (self && number == self->_copyNumber)
-            self->finish(own);
-    });
+    // Nothing to read back, after a fresh key or click: its serial is new, so the compositor took the write.
+    finish(true);
 }
 
 void ClipboardCopy::finish(bool copied) {
@@ -135,7 +143,12 @@ void ClipboardCopy::finish(bool copied) {
         return;
     _waiting = false;
     _answerTimer.stop();
+    forgetWritten();
     emit answered(copied);
+}
+
+void ClipboardCopy::forgetWritten() {
+    wipe(_written, _written.size());
 }
 
 bool ClipboardCopy::eventFilter(QObject *watched, QEvent *event) {

@@ -4,13 +4,6 @@
 #include <QFontDatabase>
 #include <QResource>
 
-#include <vector>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
-
 // The fonts' resource object is linked in and registered only through this call (see CMakeLists.txt). It
 // names a function of the global namespace, so it stays outside ours.
 static void registerFontResources() {
@@ -19,16 +12,6 @@ static void registerFontResources() {
 
 namespace quillmint {
 namespace {
-
-// The fonts' data handed to Qt in place, as mapped from the program file.
-struct MappedFont {
-    const char *data;
-    qint64 size;
-};
-std::vector<MappedFont> &mappedFonts() {
-    static std::vector<MappedFont> fonts;
-    return fonts;
-}
 
 // Registers one font of the resources and returns the family it registers, or an empty string. An
 // uncompressed resource is handed over in place, without the copies that reading it as a file makes (5 MB
@@ -41,7 +24,6 @@ QString addFont(const QString &path) {
         const auto *data = reinterpret_cast<const char *>(resource.data());
         id = QFontDatabase::addApplicationFontFromData(
             QByteArray::fromRawData(data, static_cast<qsizetype>(resource.size())));
-        mappedFonts().push_back({data, resource.size()});
     } else {
         id = QFontDatabase::addApplicationFont(path);
     }
@@ -70,21 +52,6 @@ const BundledFamilies &bundledFamilies() {
 bool loadBundledFonts() {
     const BundledFamilies &families = bundledFamilies();
     return !families.text.isEmpty() && !families.monospace.isEmpty() && !families.icon.isEmpty();
-}
-
-void releaseBundledFontPages() {
-#if defined(__linux__)
-    const auto pageSize = static_cast<quintptr>(sysconf(_SC_PAGESIZE));
-    for (const MappedFont &font : mappedFonts()) {
-        // Whole pages inside the font only. The mapping is the program file's, read-only: a page given back
-        // is read again from the file, unchanged, when FreeType next touches it.
-        const auto begin = (reinterpret_cast<quintptr>(font.data) + pageSize - 1) & ~(pageSize - 1);
-        const auto end =
-            (reinterpret_cast<quintptr>(font.data) + static_cast<quintptr>(font.size)) & ~(pageSize - 1);
-        if (end > begin)
-            madvise(reinterpret_cast<void *>(begin), end - begin, MADV_DONTNEED);
-    }
-#endif
 }
 
 QStringList familiesFor(const QString &name) {

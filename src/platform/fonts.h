@@ -16,12 +16,6 @@ inline const QString kMonospaceFamily = QStringLiteral("RobotoMono");
 // reads system font files. Safe to call more than once; returns whether all three fonts are available.
 bool loadBundledFonts();
 
-// Gives back the memory pages of the bundled fonts' data that registering them and drawing the glyphs so far
-// have brought in: FreeType reads glyph outlines from the mapped program file, and each glyph maps a whole
-// block of the file around it. Glyphs Qt has already drawn stay in its glyph cache; one drawn later is read
-// from the file again, which the system keeps cached. Linux only; elsewhere it does nothing.
-void releaseBundledFontPages();
-
 // The registered families to ask for in place of `name`: for kTextFamily the Japanese text font; for
 // kMonospaceFamily the monospace font, then the Japanese font for characters it lacks (Japanese typed into
 // the exclusion field); any other name as it is. Loads the bundled fonts first if need be.

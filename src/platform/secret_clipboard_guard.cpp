@@ -40,7 +40,8 @@ SecretClipboardGuard::SecretClipboardGuard(ShownSecret shownSecret, QObject *par
     // Connected directly: the platform tells of the program's own write from inside it, so the marked text
     // replaces the unmarked one before any other program can ask for it.
     if (QClipboard *clipboard = QGuiApplication::clipboard())
-        connect(clipboard, &QClipboard::changed, this, &SecretClipboardGuard::onChanged);
+        connect(clipboard, &QClipboard::changed, this, &SecretClipboardGuard::onChanged,
+                Qt::DirectConnection);
 }
 
 void SecretClipboardGuard::onChanged(QClipboard::Mode mode) {

@@ -11,6 +11,9 @@ void markAsSecret([[maybe_unused]] QMimeData &mimeData) {
     // Reviewed, not run: this project is built and tested on Linux only. macOS clipboard managers skip
     // what carries the concealed type. It goes out in the same write as the text: Qt hands the pasteboard
     // only a promise of the text, which it drops when something else writes to the pasteboard after it.
+    // The type is the clipboard managers' convention, not macOS's: Universal Clipboard still hands the
+    // copy to the user's other Apple devices while Handoff is on, and VoiceOver's "copy last phrase"
+    // puts a password it spoke on the pasteboard as plain text, without the type.
     registerConcealedPasteboardType();
     mimeData.setData(concealedTypeMime, QByteArray());
 #endif

@@ -3,12 +3,15 @@
 #include <QGuiApplication>
 
 #if QUILLMINT_WAYLAND_CLIENT
-#include <QSocketNotifier>
+#include "platform/bounded_pipe_read.h"
+
+#if !QUILLMINT_WAYLAND_PUBLIC_HANDLES
 #include <qpa/qplatformnativeinterface.h>
+#endif
 
 #include <wayland-client.h>
 
-#include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
@@ -21,11 +24,29 @@ namespace quillmint {
 
 namespace {
 
-void wipeBytes(QByteArray &bytes) {
-    if (!bytes.isEmpty() && !bytes.isDetached())
-        bytes.detach(); // never write into characters another array shares
-    std::memset(bytes.data(), 0, static_cast<size_t>(bytes.size()));
-    bytes.clear();
+// The type whose text is read: the one Qt offers for a copied text beside "text/plain".
+constexpr char kTextType[] = "text/plain;charset=utf-8";
+
+// Qt's Wayland display and seat. From Qt 6.7 Qt's public native interface hands both out; before it only the
+// platform plugin's private one does, whose layout belongs to the exact Qt build (see packaging/).
+struct QtWaylandHandles {
+    wl_display *display = nullptr;
+    wl_seat *seat = nullptr;
+};
+
+QtWaylandHandles qtWaylandHandles() {
+#if QUILLMINT_WAYLAND_PUBLIC_HANDLES
+    auto *wayland = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QWaylandApplication>() : nullptr;
+    if (!wayland)
+        return {};
+    return {wayland->display(), wayland->seat()};
+#else
+    QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
+    if (!native)
+        return {};
+    return {static_cast<wl_display *>(native->nativeResourceForIntegration("wl_display")),
+            static_cast<wl_seat *>(native->nativeResourceForIntegration("wl_seat"))};
+#endif
 }
 
 } // namespace
@@ -37,20 +58,24 @@ struct WaylandClipboardReader::Connection {
     wl_registry *registry = nullptr;
     wl_data_device_manager *manager = nullptr;
     wl_data_device *device = nullptr;
-    // The offers the compositor made this device, each with its MIME types, and the one it last announced
-    // as the clipboard.
-    std::map<wl_data_offer *, QStringList> offers;
+
+    // The program's own types. Of each offer, only which of them it has is kept (bit i for ownTypes[i]):
+    // nothing else of another program's offer is needed.
+    QList<QByteArray> ownTypes;
+    std::uint64_t allOwnTypes = 0;
+    std::map<wl_data_offer *, std::uint64_t> offers;
+    // The offer the compositor last announced as the clipboard.
     wl_data_offer *selection = nullptr;
 
     // The read under way.
-    Done done;
-    int fd = -1;
-    std::unique_ptr<QSocketNotifier> notifier;
-    QStringList types;
-    QByteArray text;
+    std::unique_ptr<BoundedPipeRead> pipeRead;
 
     ~Connection() {
-        stopRead();
+        pipeRead.reset();
+        // Events that arrived since the last read (new offers among them) are taken first, so that no proxy
+        // is left on the queue when it goes.
+        if (queue)
+            wl_display_dispatch_queue_pending(display, queue);
         for (auto &[offer, types] : offers)
             wl_data_offer_destroy(offer);
         if (device)
@@ -66,16 +91,9 @@ struct WaylandClipboardReader::Connection {
     }
 
     void stopRead() {
-        // Deleted later: this may run in the notifier's own signal.
-        if (notifier) {
-            notifier->setEnabled(false);
-            notifier.release()->deleteLater();
-        }
-        if (fd >= 0)
-            ::close(fd);
-        fd = -1;
-        types.clear();
-        wipeBytes(text);
+        // Deleted later: this may run in the read's own answer.
+        if (pipeRead)
+            pipeRead.release()->deleteLater();
     }
 
     void dropOffersBut(wl_data_offer *kept) {
@@ -99,13 +117,15 @@ struct WaylandClipboardReader::Connection {
 
     static void onOfferType(void *data, wl_data_offer *offer, const char *type) {
         auto *self = static_cast<Connection *>(data);
-        self->offers[offer].append(QString::fromUtf8(type));
+        for (qsizetype i = 0; i < self->ownTypes.size(); ++i)
+            if (self->ownTypes[i] == type)
+                self->offers[offer] |= std::uint64_t{1} << i;
     }
 
     static void onDataOffer(void *data, wl_data_device *, wl_data_offer *offer) {
         static const wl_data_offer_listener listener = {onOfferType, nullptr, nullptr};
         auto *self = static_cast<Connection *>(data);
-        self->offers[offer];
+        self->offers[offer] = 0;
         wl_data_offer_add_listener(offer, &listener, self);
     }
     static void onEnter(void *, wl_data_device *, uint32_t, wl_surface *, wl_fixed_t, wl_fixed_t,
@@ -120,15 +140,14 @@ struct WaylandClipboardReader::Connection {
     }
 };
 
-std::unique_ptr<WaylandClipboardReader> WaylandClipboardReader::create() {
+std::unique_ptr<WaylandClipboardReader> WaylandClipboardReader::create(const QStringList &ownTypes) {
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return nullptr;
-    QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
-    if (!native)
+    // A mask bit for each type, and the text's type among them.
+    if (ownTypes.isEmpty() || ownTypes.size() > 64 || !ownTypes.contains(QLatin1String(kTextType)))
         return nullptr;
-    auto *display = static_cast<wl_display *>(native->nativeResourceForIntegration("wl_display"));
-    auto *seat = static_cast<wl_seat *>(native->nativeResourceForIntegration("wl_seat"));
-    if (!display || !seat)
+    const QtWaylandHandles qt = qtWaylandHandles();
+    if (!qt.display || !qt.seat)
         return nullptr;
 
     static const wl_registry_listener registryListener = {Connection::onGlobal, Connection::onGlobalRemove};
@@ -136,91 +155,55 @@ std::unique_ptr<WaylandClipboardReader> WaylandClipboardReader::create() {
                                                            Connection::onLeave,     Connection::onMotion,
                                                            Connection::onDrop,      Connection::onSelection};
     auto connection = std::make_unique<Connection>();
-    connection->display = display;
-    connection->queue = wl_display_create_queue(display);
-    connection->displayOnQueue = static_cast<wl_display *>(wl_proxy_create_wrapper(display));
+    for (const QString &type : ownTypes)
+        connection->ownTypes.append(type.toUtf8());
+    connection->allOwnTypes = ~std::uint64_t{0} >> (64 - ownTypes.size());
+    connection->display = qt.display;
+    connection->queue = wl_display_create_queue(qt.display);
+    connection->displayOnQueue = static_cast<wl_display *>(wl_proxy_create_wrapper(qt.display));
     wl_proxy_set_queue(reinterpret_cast<wl_proxy *>(connection->displayOnQueue), connection->queue);
     connection->registry = wl_display_get_registry(connection->displayOnQueue);
     wl_registry_add_listener(connection->registry, &registryListener, connection.get());
-    if (wl_display_roundtrip_queue(display, connection->queue) < 0 || !connection->manager)
+    if (wl_display_roundtrip_queue(qt.display, connection->queue) < 0 || !connection->manager)
         return nullptr;
-    connection->device = wl_data_device_manager_get_data_device(connection->manager, seat);
+    connection->device = wl_data_device_manager_get_data_device(connection->manager, qt.seat);
     wl_data_device_add_listener(connection->device, &deviceListener, connection.get());
     return std::unique_ptr<WaylandClipboardReader>(new WaylandClipboardReader(std::move(connection)));
 }
 
-void WaylandClipboardReader::read(Done done) {
+void WaylandClipboardReader::read(std::size_t maxBytes, Done done) {
     Connection &c = *_connection;
     c.stopRead();
-    c.done = std::move(done);
     // Every event the compositor sent before this has arrived once it answers this round trip.
     if (wl_display_roundtrip_queue(c.display, c.queue) < 0 || !c.selection) {
-        finishRead();
+        done(std::nullopt);
         return;
     }
-    c.types = c.offers[c.selection];
-    QString type;
-    for (const char *candidate : {"text/plain;charset=utf-8", "text/plain"}) {
-        if (c.types.contains(QLatin1String(candidate))) {
-            type = QLatin1String(candidate);
-            break;
-        }
-    }
+    // Another program's offer is told by its types alone.
     int fds[2];
-    if (type.isEmpty() || ::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
-        finishRead();
+    if (c.offers[c.selection] != c.allOwnTypes || ::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        done(std::nullopt);
         return;
     }
-    wl_data_offer_receive(c.selection, type.toUtf8().constData(), fds[1]);
+    wl_data_offer_receive(c.selection, kTextType, fds[1]);
     ::close(fds[1]);
     wl_display_flush(c.display);
     // The owner writes the text when its connection hands it the request: the program's own Qt, for
     // the program's own copy, once this returns to the event loop.
-    c.fd = fds[0];
-    c.notifier = std::make_unique<QSocketNotifier>(c.fd, QSocketNotifier::Read);
-    connect(c.notifier.get(), &QSocketNotifier::activated, this, [this] {
-        Connection &c = *_connection;
-        char chunk[4096];
-        for (;;) {
-            const ssize_t n = ::read(c.fd, chunk, sizeof chunk);
-            if (n > 0) {
-                c.text.append(chunk, n);
-                continue;
-            }
-            std::memset(chunk, 0, sizeof chunk);
-            if (n < 0 && (errno == EAGAIN || errno == EINTR))
-                return;
-            finishRead(); // the end of the text, or an error
-            return;
-        }
-    });
-}
-
-void WaylandClipboardReader::finishRead() {
-    Connection &c = *_connection;
-    Done done = std::move(c.done);
-    c.done = nullptr;
-    const QStringList types = std::move(c.types);
-    QByteArray text = std::move(c.text);
-    c.stopRead();
-    if (done)
-        done(types, text);
-    wipeBytes(text);
+    c.pipeRead = std::make_unique<BoundedPipeRead>(fds[0], maxBytes, std::move(done));
 }
 
 #else
 
-std::unique_ptr<WaylandClipboardReader> WaylandClipboardReader::create() {
+std::unique_ptr<WaylandClipboardReader> WaylandClipboardReader::create(const QStringList &) {
     return nullptr;
 }
 
 struct WaylandClipboardReader::Connection {};
 
-void WaylandClipboardReader::read(Done done) {
-    done({}, {});
+void WaylandClipboardReader::read(std::size_t, Done done) {
+    done(std::nullopt);
 }
-
-void WaylandClipboardReader::finishRead() {}
 
 #endif
 

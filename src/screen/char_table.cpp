@@ -3,6 +3,7 @@
 #include "ui/ui.h"
 #include "widgets/centred_glyph.h"
 #include "widgets/focus_ring.h"
+#include "widgets/name_first_accessible.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -18,10 +19,18 @@ namespace quillmint {
 
 namespace {
 
+// A picture described in words, its name read first (nameFirst).
+class CharTableAccessible : public QAccessibleWidget {
+public:
+    explicit CharTableAccessible(QWidget *table)
+        : QAccessibleWidget(table, QAccessible::Graphic) {}
+    QString text(QAccessible::Text type) const override { return QAccessibleWidget::text(nameFirst(type)); }
+};
+
 QAccessibleInterface *createAccessible(const QString &className, QObject *object) {
     if (object && object->isWidgetType() &&
         className == QLatin1String(CharTable::staticMetaObject.className()))
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
+        return new CharTableAccessible(static_cast<QWidget *>(object));
     return nullptr;
 }
 
@@ -111,10 +120,6 @@ QRect cellAt(int index, QSize cell, int columns) {
 }
 
 } // namespace
-
-QRect CharTable::cellRect(int index) const {
-    return cellAt(index, cellSize(), columns(width()));
-}
 
 std::vector<QRect> CharTable::cellRects() const {
     // The cell size comes from the font's metrics: measured once for all cells.

@@ -33,8 +33,8 @@ public:
 
     // The background of a cell with these flags.
     static QColor cellColor(const CharStatus &status);
-    // Where cell `index` lies at the current width.
-    QRect cellRect(int index) const;
+    // Where every cell lies at the current width, in the order of the cells (all 94 for the universe).
+    std::vector<QRect> cellRects() const;
     // The panel behind the cells at the current width.
     QRect panelRect() const;
 
@@ -50,8 +50,6 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    // Where every cell lies at the current width, in the order of the cells.
-    std::vector<QRect> cellRects() const;
     // Draws each cell's character centred in its rectangle of `cells`.
     void paintCharacters(QPainter &painter, const std::vector<QRect> &cells) const;
     QSize cellSize() const;

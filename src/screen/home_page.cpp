@@ -200,9 +200,12 @@ QWidget *MyHomePage::_result() {
     // "コピー" copies.
     connect(edit, &QLineEdit::textChanged, this, [this] { redraw(); });
     edit->setInputMethodHints(kPasswordHints);
-    // Every copy out of the field is a secret, written like "コピー" writes the password, without a
-    // notification; so is what Qt copies out of it without asking the field.
-    connect(edit, &SecretCopyLineEdit::secretCopyRequested, this, &writeSecretText);
+    // Every copy out of the field is a secret: a selection is written like "コピー" writes the password,
+    // without a notification; with nothing selected the copy is the one "コピー" makes, notification and
+    // answer included. What Qt copies out of the field without asking it is marked by the guard.
+    connect(edit, &SecretCopyLineEdit::secretCopyRequested, this,
+            [](const QString &text) { writeSecretText(text); });
+    connect(edit, &SecretCopyLineEdit::copyRequested, this, [this] { _generator.copyToClipboard(); });
     new SecretClipboardGuard([edit] { return edit->text(); }, edit);
     edit->setFont(monospaceStyle().font(edit->font()));
     _focusNode->attach(edit);

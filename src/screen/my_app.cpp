@@ -1,7 +1,7 @@
 #include "screen/my_app.h"
 
-#include "platform/after_first_paint.h"
 #include "platform/fonts.h"
+#include "platform/qt_translations.h"
 #include "screen/char_table.h"
 #include "screen/home_page.h"
 #include "screen/screen_texts.h"
@@ -11,6 +11,9 @@
 #include <QApplication>
 #include <QFont>
 #include <QLocale>
+#ifdef Q_OS_MACOS
+#include <QMenuBar>
+#endif
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
@@ -33,6 +36,7 @@ void MyApp::configure() {
     QApplication::setApplicationName(texts::title);
     QApplication::setApplicationDisplayName(texts::title);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    loadQtTranslations();
     loadBundledFonts();
     installAccessibleInterfaces();
     CharTable::installAccessibleInterface();
@@ -63,8 +67,14 @@ void MyApp::show(QWidget &window) {
 
 int MyApp::run(QApplication &app) {
     configure();
+#ifdef Q_OS_MACOS
+    // Qt's Cocoa plugin names the application menu's items (Hide, Services, Quit) in English as it starts,
+    // before any translator is installed, and puts them in the translator's words only when it updates a
+    // menu bar of the program's (QCocoaMenuBar::updateMenuBarImmediately): an empty one, shared by every
+    // window, so that there is one. Reviewed, not run: no Mac here.
+    QMenuBar menuBar(nullptr);
+#endif
     MyHomePage home(texts::title);
-    afterFirstPaint(releaseBundledFontPages);
     show(home);
     // Ask for keyboard focus at once, so that the password field has it when the window appears.
     home.activateWindow();

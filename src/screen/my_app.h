@@ -15,8 +15,8 @@ namespace quillmint {
 class MyApp {
 public:
     // Sets up the running QApplication: title, style, the light teal palette, the bundled fonts with
-    // "NotoSansJP" as the application font, English (United States) locale. Call once, before any widget is
-    // made.
+    // "NotoSansJP" as the application font, English (United States) locale, Qt's own texts in Japanese.
+    // Call once, before any widget is made.
     static void configure();
     // The window's size at start on a screen whose available geometry (the screen less its panels) is
     // `available`: the preferred size, shrunk to leave room for the window's frame.

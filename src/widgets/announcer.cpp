@@ -37,7 +37,7 @@ void Announcer::appear() {
     setAccessibleName(message);
     raise();
     show();
-#if defined(Q_OS_MACOS) && QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#ifdef Q_OS_MACOS
     QAccessibleAnnouncementEvent announcement(this, message);
     QAccessible::updateAccessibility(&announcement);
 #endif

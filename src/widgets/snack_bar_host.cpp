@@ -1,7 +1,7 @@
 #include "widgets/snack_bar_host.h"
 
 #include <QAccessible>
-#if defined(Q_OS_MACOS) && QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#ifdef Q_OS_MACOS
 #include <QAccessibleAnnouncementEvent>
 #endif
 #include <QEvent>
@@ -30,14 +30,12 @@ void SnackBarHost::show(SnackBar *bar) {
     bar->raise();
     // Screen readers announce the bar once, as it appears: on AT-SPI and Windows from the notification that
     // shows, which Qt reports as it shows; an alert or an announcement on top would make them say it twice.
-    // macOS's VoiceOver speaks only announcements, which Qt offers from 6.8 (reviewed, not run: no Mac here).
-#if defined(Q_OS_MACOS) && QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // macOS's VoiceOver speaks only announcements, which Qt offers from 6.8, the oldest Qt the Mac build
+    // takes (Qt's Cocoa bridge ignores an alert). Reviewed, not run: no Mac here.
+#ifdef Q_OS_MACOS
     QAccessibleAnnouncementEvent announcement(bar, bar->message());
     announcement.setPoliteness(QAccessible::AnnouncementPoliteness::Assertive);
     QAccessible::updateAccessibility(&announcement);
-#elif defined(Q_OS_MACOS)
-    QAccessibleEvent alert(bar, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
 #endif
     _timer.start();
 }

@@ -1,5 +1,6 @@
 #include "widgets/text_field_accessible.h"
 
+#include "widgets/name_first_accessible.h"
 #include "widgets/text_boundaries.h"
 
 #include <QFontMetricsF>
@@ -155,7 +156,8 @@ void *TextFieldAccessible::interface_cast(QAccessible::InterfaceType type) {
     return QAccessibleWidget::interface_cast(type);
 }
 
-QString TextFieldAccessible::text(QAccessible::Text type) const {
+QString TextFieldAccessible::text(QAccessible::Text asked) const {
+    const QAccessible::Text type = nameFirst(asked);
     if (type == QAccessible::Value) {
         if (lineEdit()->echoMode() == QLineEdit::Normal)
             return lineEdit()->text();

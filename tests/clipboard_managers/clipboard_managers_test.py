@@ -94,6 +94,11 @@ def copy_by_keys(desktop):
     desktop.session.run(["xdotool", "key", "--delay", "50", "ctrl+a", "ctrl+c"])
 
 
+def copy_by_ctrl_c(desktop):
+    desktop.click("パスワード")
+    desktop.session.run(["xdotool", "key", "ctrl+c"])
+
+
 def copy_by_copy_text(desktop):
     from atspi_tree import Atspi
 
@@ -128,6 +133,7 @@ def leaves_out(name, how, copy):
 
 CHECKS = [leaves_out("copy_button", "by clicking コピー", copy_by_button),
           leaves_out("ctrl_a_ctrl_c", "with Ctrl+A Ctrl+C in the password field", copy_by_keys),
+          leaves_out("ctrl_c", "with Ctrl+C in the password field, nothing selected", copy_by_ctrl_c),
           leaves_out("copy_text", "by an assistive client's CopyText", copy_by_copy_text)]
 
 

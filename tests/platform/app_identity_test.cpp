@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <cstring>
+
 namespace quillmint {
 namespace {
 
@@ -48,13 +50,31 @@ TEST(AppIdentity, TheIconHasEverySize) {
         EXPECT_EQ(image.size(), QSize(size, size));
         // The teal of the program in the middle of the left edge, inside the rounded corners.
         EXPECT_EQ(image.pixelColor(size / 8, size / 2).name(), QStringLiteral("#009688"));
-        // The PNG rendered for that size, not another one scaled.
-        const QImage rendered(QStringLiteral(":/icons/%1.png").arg(size));
+        // The PNG rendered for that size, not another one scaled (the build's, which the package installs).
+        const QImage rendered(
+            QStringLiteral(QUILLMINT_RENDERED_ICONS_DIR "/%1x%1/apps/" QUILLMINT_APP_ID ".png").arg(size));
+        ASSERT_FALSE(rendered.isNull());
         EXPECT_EQ(image.convertToFormat(QImage::Format_ARGB32_Premultiplied),
                   rendered.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
-    // A size between two PNGs comes from the larger one, scaled down.
+    // A size between two renderings comes from the larger one, scaled down.
     EXPECT_EQ(icon.pixmap(40, 40).size(), QSize(40, 40));
+}
+
+// The raw pixels sit in the resources at whatever offset rcc gave them; Qt reads ARGB32 as 32-bit words, so
+// the image must hold a copy at an address of its own, aligned for them.
+TEST(AppIdentity, TheIconPixelsAreCopiedOutOfTheResourcesToAnAlignedBuffer) {
+    for (const QSize size : appIcon().availableSizes()) {
+        SCOPED_TRACE(size.width());
+        const QResource resource(QStringLiteral(":/icons/%1.argb").arg(size.width()));
+        const QImage pixels = iconPixels(size.width());
+        ASSERT_EQ(pixels.size(), size);
+        const auto *bits = pixels.constBits();
+        EXPECT_TRUE(bits < resource.data() || bits >= resource.data() + resource.size());
+        EXPECT_EQ(reinterpret_cast<quintptr>(bits) % alignof(quint32), 0u);
+        EXPECT_EQ(std::memcmp(bits, resource.data(), static_cast<std::size_t>(resource.size())), 0);
+    }
+    EXPECT_TRUE(iconPixels(256).isNull());
 }
 
 } // namespace

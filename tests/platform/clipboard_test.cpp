@@ -69,6 +69,32 @@ protected:
         QTest::keyClick(widget, keys[0].key(), keys[0].keyboardModifiers());
     }
 
+    // A right click on the field, then its menu's Copy item, which must be there and enabled.
+    void chooseCopyInTheContextMenu() {
+        // Through the window, which turns the right click into a context menu request as on a desktop. The
+        // pointer moves onto the field first, as a mouse does, from another point of the window, so that the
+        // window sees it enter: Qt 6.11 hands the request to the widget that last had the pointer, which
+        // after the previous round is the closed menu.
+        const QPoint inField = edit->mapTo(edit->window(), edit->rect().center());
+        QTest::mouseMove(edit->window()->windowHandle(), QPoint(1, 1));
+        QTest::mouseMove(edit->window()->windowHandle(), inField);
+        QTest::mouseClick(edit->window()->windowHandle(), Qt::RightButton, {}, inField);
+        // An X server under load may map the menu after the click returns.
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000))
+            << "a right click opens the context menu";
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction *copy = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->text().startsWith(QLineEdit::tr("&Copy")))
+                copy = action;
+        ASSERT_NE(copy, nullptr);
+        ASSERT_TRUE(copy->isEnabled());
+        QTest::mouseMove(menu, menu->actionGeometry(copy).center());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(copy).center());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+
     QLineEdit *edit = nullptr;
     QString password;
 };
@@ -113,30 +139,35 @@ TEST_F(PasswordFieldCopyTest, TheContextMenusCopyCopiesTheSelectionAsASecret) {
         SCOPED_TRACE(selection.name);
         edit->setFocus();
         selection.select(edit);
-        // Through the window, which turns the right click into a context menu request as on a desktop. The
-        // pointer moves onto the field first, as a mouse does, from another point of the window, so that the
-        // window sees it enter: Qt 6.11 hands the request to the widget that last had the pointer, which
-        // after the previous round is the closed menu.
-        const QPoint inField = edit->mapTo(edit->window(), edit->rect().center());
-        QTest::mouseMove(edit->window()->windowHandle(), QPoint(1, 1));
-        QTest::mouseMove(edit->window()->windowHandle(), inField);
-        QTest::mouseClick(edit->window()->windowHandle(), Qt::RightButton, {}, inField);
-        // An X server under load may map the menu after the click returns.
-        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000))
-            << "a right click opens the context menu";
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        QAction *copy = nullptr;
-        for (QAction *action : menu->actions())
-            if (action->text().startsWith(QLineEdit::tr("&Copy")))
-                copy = action;
-        ASSERT_NE(copy, nullptr);
-        ASSERT_TRUE(copy->isEnabled());
         clear(QClipboard::Clipboard);
-        QTest::mouseMove(menu, menu->actionGeometry(copy).center());
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(copy).center());
-        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(chooseCopyInTheContextMenu());
         expectSecret(QClipboard::Clipboard, password.mid(selection.start, selection.length));
+    }
+    EXPECT_TRUE(visibleBars().empty()) << "only \"コピー\" says that it copied";
+}
+
+// Where the focus starts, with nothing selected, Copy copies the password whole, as "コピー" does: marked,
+// and said.
+TEST_F(PasswordFieldCopyTest, WithNothingSelectedCopyCopiesThePasswordAsTheCopyButtonDoes) {
+    std::vector<std::pair<std::string, std::function<void()>>> ways;
+    for (const QKeySequence &keys : QKeySequence::keyBindings(QKeySequence::Copy))
+        ways.emplace_back(keys.toString().toStdString(), [this, keys] { press(edit, keys); });
+    ways.emplace_back("the context menu's Copy", [this] { chooseCopyInTheContextMenu(); });
+    for (const auto &[name, copy] : ways) {
+        SCOPED_TRACE(name);
+        edit->setFocus();
+        edit->deselect();
+        clear(QClipboard::Clipboard);
+        for (SnackBar *bar : visibleBars())
+            bar->hide();
+        copy();
+        if (::testing::Test::HasFatalFailure())
+            return;
+        expectSecret(QClipboard::Clipboard, password);
+        const std::vector<SnackBar *> bars = visibleBars();
+        ASSERT_EQ(bars.size(), 1u);
+        EXPECT_EQ(bars[0]->message(), QStringLiteral("パスワードをクリップボードにコピーしました。"));
+        EXPECT_EQ(shownPassword(), password);
     }
 }
 
@@ -162,9 +193,10 @@ TEST_F(PasswordFieldCopyTest, SelectingPutsTheSelectedTextOnThePrimarySelectionA
              QTest::keyClick(edit, Qt::Key_End, Qt::ShiftModifier);
          }},
         {"select-all key", [&] { kSelections[0].select(edit); }},
-        {"copy key",
+        {"shift+right, then a copy key",
          [&] {
-             edit->setSelection(1, 2);
+             edit->setCursorPosition(1);
+             QTest::keyClick(edit, Qt::Key_Right, Qt::ShiftModifier);
              press(edit, QKeySequence::keyBindings(QKeySequence::Copy).value(0));
          }},
     };
@@ -173,9 +205,17 @@ TEST_F(PasswordFieldCopyTest, SelectingPutsTheSelectedTextOnThePrimarySelectionA
         edit->setFocus();
         edit->deselect();
         clear(QClipboard::Selection);
+        // Each write of the selection is a round trip to the X server: QLineEdit's plain one and its marked
+        // replacement, and no more.
+        int writes = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed,
+                             [&writes](QClipboard::Mode mode) { writes += mode == QClipboard::Selection; });
         way.select();
+        QObject::disconnect(counting);
         ASSERT_FALSE(edit->selectedText().isEmpty());
         expectSecret(QClipboard::Selection, edit->selectedText());
+        EXPECT_LE(writes, 2);
     }
 }
 
@@ -184,9 +224,18 @@ TEST_F(PasswordFieldCopyTest, SelectingPutsTheSelectedTextOnThePrimarySelectionA
 // QClipboard::setText (a cut then asks the field to delete the range), and QLineEdit::copy() writes plain
 // text. What they leave there is marked all the same, and a cut leaves the field as it was.
 TEST_F(PasswordFieldCopyTest, WhatQtCopiesOutOfTheFieldWithoutAskingIsMarkedToo) {
+#if defined(Q_OS_MACOS)
+    GTEST_SKIP()
+        << "does not apply on macOS: Qt never reports owning the pasteboard, so nothing marks what Qt "
+           "copies without asking the field; the field's own copies are marked";
+#elif defined(Q_OS_WIN)
+    GTEST_SKIP() << "does not apply on Windows: Qt reports a write only with the system's update message, "
+                    "which clipboard history receives at the same moment";
+#endif
     QGuiApplication::clipboard()->setText(QStringLiteral("ownership"));
     if (!QGuiApplication::clipboard()->ownsClipboard())
-        GTEST_SKIP() << "this platform does not tell the program that it holds the clipboard";
+        GTEST_SKIP() << "does not apply on the " << QGuiApplication::platformName().toStdString()
+                     << " platform, which keeps no system clipboard: the X11 run of this suite checks it";
     QAccessibleInterface *field = QAccessible::queryAccessibleInterface(edit);
     ASSERT_NE(field, nullptr);
     // What Qt's bridge does for CopyText(start, end) and CutText(start, end).

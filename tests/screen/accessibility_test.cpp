@@ -22,6 +22,14 @@
 namespace quillmint {
 namespace {
 
+// The text a screen reader hears after an element's name: the description, which on macOS is help
+// (nameFirst in widgets/name_first_accessible.h).
+#ifdef Q_OS_MACOS
+constexpr QAccessible::Text kDescribed = QAccessible::Help;
+#else
+constexpr QAccessible::Text kDescribed = QAccessible::Description;
+#endif
+
 class AccessibilityTest : public test::HomePageFixture {
 protected:
     const PasswordGenerator &generator() { return page->generator(); }
@@ -292,10 +300,24 @@ TEST_F(AccessibilityTest, EveryControlHasAName) {
         EXPECT_EQ(interface->role(), control.role) << control.object;
     }
     EXPECT_TRUE(accessible("passwordEdit")->state().readOnly);
-    EXPECT_TRUE(accessible("passwordEdit")
-                    ->text(QAccessible::Description)
-                    .startsWith(QStringLiteral("パスワードの強度: ")))
+    EXPECT_TRUE(accessible("passwordEdit")->text(kDescribed).startsWith(QStringLiteral("パスワードの強度: ")))
         << "the strength is read with the password";
+}
+
+// What is said after the name: on macOS help, since Qt's Cocoa bridge gives VoiceOver the description as the
+// label, which VoiceOver reads in place of the name; there the description is the name.
+TEST_F(AccessibilityTest, EveryDescribedElementIsHeardByItsNameFirst) {
+    for (const char *object : {"passwordEdit", "excludesEdit", "charList"}) {
+        QAccessibleInterface *interface = accessible(object);
+        ASSERT_NE(interface, nullptr) << object;
+#ifdef Q_OS_MACOS
+        EXPECT_EQ(interface->text(QAccessible::Description), interface->text(QAccessible::Name)) << object;
+#else
+        EXPECT_TRUE(interface->text(QAccessible::Help).isEmpty()) << object;
+#endif
+    }
+    EXPECT_FALSE(accessible("passwordEdit")->text(kDescribed).isEmpty());
+    EXPECT_FALSE(accessible("charList")->text(kDescribed).isEmpty());
 }
 
 TEST_F(AccessibilityTest, TheLengthIsTheSlidersValueInCharactersAndNotInItsName) {
@@ -400,18 +422,18 @@ TEST_F(AccessibilityTest, TheTableDescribesWhatItShows) {
                 used += QLatin1Char(c);
         return used;
     };
-    EXPECT_EQ(accessible("charList")->text(QAccessible::Description),
+    EXPECT_EQ(accessible("charList")->text(kDescribed),
               QStringLiteral("使用可能: %1 / 使用中: %2")
                   .arg(QString::fromLatin1(kS64.data(), kS64.size()), usedInCodeOrder()));
 
     click("generateButton");
-    EXPECT_TRUE(accessible("charList")->text(QAccessible::Description).endsWith(usedInCodeOrder()))
+    EXPECT_TRUE(accessible("charList")->text(kDescribed).endsWith(usedInCodeOrder()))
         << "it follows the table";
 
     click("customToggle");
     for (const char *name : {"upperCaseToggle", "lowerCaseToggle", "digitToggle", "symbolToggle"})
         click(name);
-    EXPECT_EQ(accessible("charList")->text(QAccessible::Description),
+    EXPECT_EQ(accessible("charList")->text(kDescribed),
               QStringLiteral("使用可能: なし / 使用中: %1").arg(usedInCodeOrder()))
         << "after a failure the kept password's characters are still in use";
 }

@@ -26,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <set>
 
 namespace quillmint {
@@ -340,15 +341,14 @@ TEST(CharTable, PaintsEachCellInTheColourOfItsFlags) {
     const QImage image = test::render(&table);
     const QColor panel = image.pixelColor(1, 1);
     EXPECT_TRUE(test::near(panel, QColor::fromRgba(0x42000000))) << panel.name(QColor::HexArgb).toStdString();
+    const std::vector<QRect> rects = table.cellRects();
+    ASSERT_EQ(rects.size(), cells.size());
     const QRgb expected[] = {0xFFFFEB3B, 0xFFE91E63, 0xFFFFFFFF};
-    for (int i = 0; i < 3; ++i) {
-        const QRect cell = table.cellRect(i);
-        EXPECT_TRUE(test::near(image.pixelColor(cell.topLeft()), QColor::fromRgba(expected[i]))) << i;
-    }
-    EXPECT_TRUE(test::near(image.pixelColor(table.cellRect(3).topLeft()), panel))
-        << "transparent shows the panel";
-    EXPECT_EQ(table.cellRect(1).left() - table.cellRect(0).right() - 1, 4);
-    EXPECT_EQ(table.cellRect(0).topLeft(), QPoint(4, 4));
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(test::near(image.pixelColor(rects[i].topLeft()), QColor::fromRgba(expected[i]))) << i;
+    EXPECT_TRUE(test::near(image.pixelColor(rects[3].topLeft()), panel)) << "transparent shows the panel";
+    EXPECT_EQ(rects[1].left() - rects[0].right() - 1, 4);
+    EXPECT_EQ(rects[0].topLeft(), QPoint(4, 4));
 }
 
 // The table draws its characters as glyphs it looks up itself; each must land exactly where centred text
@@ -372,10 +372,11 @@ TEST(CharTable, DrawsEachCharacterAsTextCentredInItsCellWould) {
         painter.fillRect(table.panelRect(), QColor::fromRgba(theme::kTablePanel));
         painter.setFont(table.font());
         painter.setPen(QColor::fromRgba(theme::kBlack));
-        for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
-            painter.fillRect(table.cellRect(i), CharTable::cellColor(cells[static_cast<std::size_t>(i)]));
-            painter.drawText(table.cellRect(i), Qt::AlignCenter,
-                             QString::fromStdString(cells[static_cast<std::size_t>(i)].c));
+        const std::vector<QRect> rects = table.cellRects();
+        ASSERT_EQ(rects.size(), cells.size());
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            painter.fillRect(rects[i], CharTable::cellColor(cells[i]));
+            painter.drawText(rects[i], Qt::AlignCenter, QString::fromStdString(cells[i].c));
         }
         painter.end();
         EXPECT_TRUE(drawn == expected) << "at scale " << scale;
@@ -387,18 +388,16 @@ TEST(CharTable, WrapsCellsIntoRowsFourApart) {
     PasswordGenerator generator;
     table.setCells(generator.charList());
     table.resize(300, table.heightForWidth(300));
-    const QRect first = table.cellRect(0);
-    int secondRow = -1;
-    for (int i = 1; i < 94; ++i)
-        if (table.cellRect(i).y() != first.y()) {
-            secondRow = i;
-            break;
-        }
-    ASSERT_GT(secondRow, 0);
-    EXPECT_EQ(table.cellRect(secondRow).x(), first.x()) << "rows start at the left";
-    EXPECT_EQ(table.cellRect(secondRow).y() - first.bottom() - 1, 4);
+    const std::vector<QRect> rects = table.cellRects();
+    ASSERT_EQ(rects.size(), 94u);
+    const QRect first = rects.front();
+    const auto secondRow = std::find_if(rects.begin(), rects.end(),
+                                        [&first](const QRect &cell) { return cell.y() != first.y(); });
+    ASSERT_NE(secondRow, rects.end());
+    EXPECT_EQ(secondRow->x(), first.x()) << "rows start at the left";
+    EXPECT_EQ(secondRow->y() - first.bottom() - 1, 4);
     EXPECT_LE(table.panelRect().width(), 300);
-    EXPECT_EQ(table.cellRect(93).bottom() + 1 + 4, table.height());
+    EXPECT_EQ(rects.back().bottom() + 1 + 4, table.height());
 }
 
 } // namespace

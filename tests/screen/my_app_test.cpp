@@ -1,5 +1,5 @@
-// The application set-up: the look stays light whatever the system's appearance, and the window starts
-// within the screen.
+// The application set-up: the look stays light whatever the system's appearance, the window starts
+// within the screen, and what Qt itself shows in the window is Japanese.
 #include "screen/home_page.h"
 #include "screen/my_app.h"
 #include "screen/screen_texts.h"
@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -127,6 +129,53 @@ TEST(StartSize, TheShownPageFitsItsScreen) {
     EXPECT_LE(page.width(), available.width());
     EXPECT_LE(page.height(), available.height());
     EXPECT_TRUE(page.findChild<QScrollArea *>(QStringLiteral("body"))->verticalScrollBar()->isVisible());
+}
+
+// The items of the context menu that `field` pops up, as a right click or the menu key asks for it, without
+// their shortcuts; the menu is closed again.
+QStringList contextMenuItems(QLineEdit *field) {
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, field->rect().center(),
+                              field->mapToGlobal(field->rect().center()));
+    QApplication::sendEvent(field, &request);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (!menu) {
+        ADD_FAILURE() << "no context menu for " << field->objectName().toStdString();
+        return {};
+    }
+    QStringList items;
+    for (const QAction *action : menu->actions())
+        if (!action->isSeparator())
+            items << action->text().section(QLatin1Char('\t'), 0, 0);
+    menu->close();
+    return items;
+}
+
+// Qt's own texts come from Qt's Japanese catalogue, whatever the system's language (the suites run under
+// whatever locale the machine has): the context menus of both fields, the read-only password field's with
+// only what it allows.
+TEST(QtTexts, BothFieldsContextMenusAreJapanese) {
+    MyHomePage page(texts::title);
+    test::showAt(&page, 1000, 800);
+    // The exclusion field takes input, and so opens a menu, only under 詳細設定.
+    QTest::mouseClick(test::child<QWidget>(&page, QStringLiteral("customToggle")), Qt::LeftButton);
+    const struct {
+        const char *field;
+        QStringList items;
+    } cases[] = {
+        {"passwordEdit", {QStringLiteral("コピー(&C)"), QStringLiteral("すべてを選択")}},
+        {"excludesEdit",
+         {QStringLiteral("元に戻す(&U)"), QStringLiteral("やり直す(&R)"), QStringLiteral("切り取り(&T)"),
+          QStringLiteral("コピー(&C)"), QStringLiteral("貼り付け(&P)"), QStringLiteral("削除"),
+          QStringLiteral("すべてを選択")}},
+    };
+    for (const auto &c : cases) {
+        auto *field = test::child<QLineEdit>(&page, QString::fromLatin1(c.field));
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(field->isEnabled()) << c.field;
+        EXPECT_EQ(contextMenuItems(field).join(QLatin1Char('|')).toStdString(),
+                  c.items.join(QLatin1Char('|')).toStdString())
+            << c.field;
+    }
 }
 
 } // namespace

@@ -666,6 +666,11 @@ private:
             problem("the table has " + std::to_string(cells.size()) + " cells");
             return;
         }
+        const std::vector<QRect> rects = _table->cellRects();
+        if (rects.size() != cells.size()) {
+            problem("the table lays out " + std::to_string(rects.size()) + " cells");
+            return;
+        }
         const QString shown = _password->text();
         for (std::size_t i = 0; i < cells.size(); ++i) {
             const CharStatus &cell = cells[i];
@@ -678,7 +683,7 @@ private:
                         " beside password " + describe(shown));
             if (CharTable::cellColor(cell).rgba() != expectedCellColor(cell))
                 problem("cell " + cell.c + " has the wrong colour");
-            if (!_table->rect().contains(_table->cellRect(static_cast<int>(i))))
+            if (!_table->rect().contains(rects[i]))
                 problem("cell " + cell.c + " lies outside the table at width " +
                         std::to_string(_table->width()));
         }
@@ -689,7 +694,7 @@ private:
         for (std::size_t i = 0; i < cells.size(); ++i) {
             const QRgb color = expectedCellColor(cells[i]);
             const QColor expected = QColor::fromRgba(qAlpha(color) ? color : theme::kTablePanel);
-            const QColor painted = image.pixelColor(_table->cellRect(static_cast<int>(i)).topLeft());
+            const QColor painted = image.pixelColor(rects[i].topLeft());
             if (!test::near(painted, expected))
                 problem("cell " + cells[i].c + " is painted " + painted.name(QColor::HexArgb).toStdString() +
                         ", expected " + expected.name(QColor::HexArgb).toStdString());

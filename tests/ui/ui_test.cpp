@@ -15,16 +15,11 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
-#include <QPainterPath>
 #include <QResource>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <vector>
-
-#if defined(__linux__)
-#include <unistd.h>
-#endif
 
 namespace quillmint {
 namespace {
@@ -244,44 +239,6 @@ TEST(Fonts, AreCompiledInWholeAndUncompressed) {
                                             static_cast<qsizetype>(resource.size())) == vendored.readAll());
     }
 }
-
-#if defined(__linux__)
-// How many pages of the Japanese font's data the process has mapped, from /proc/self/pagemap's present bit.
-int mappedPagesOfTheJapaneseFont() {
-    const QResource resource(QStringLiteral(":/fonts/NotoSansJP-Regular.ttf"));
-    const auto pageSize = static_cast<quintptr>(sysconf(_SC_PAGESIZE));
-    const quintptr first = reinterpret_cast<quintptr>(resource.data()) / pageSize + 1;
-    const quintptr last = (reinterpret_cast<quintptr>(resource.data()) + resource.size()) / pageSize;
-    QFile pagemap(QStringLiteral("/proc/self/pagemap"));
-    if (!pagemap.open(QIODevice::ReadOnly) || !pagemap.seek(static_cast<qint64>(first * 8)))
-        return -1;
-    const QByteArray entries = pagemap.read(static_cast<qint64>((last - first) * 8));
-    int present = 0;
-    for (qsizetype i = 0; i + 8 <= entries.size(); i += 8)
-        present += (static_cast<unsigned char>(entries[i + 7]) & 0x80) != 0;
-    return present;
-}
-
-// Giving back the font's pages leaves the outlines FreeType reads afterwards as they were.
-TEST(Fonts, ReleasingTheFontPagesKeepsTheGlyphs) {
-    ASSERT_TRUE(loadBundledFonts());
-    QFont font;
-    font.setFamilies(familiesFor(kTextFamily));
-    font.setPixelSize(37);
-    const QString text = QStringLiteral("パスワード生成 除外する文字 Quillmint");
-    // An outline is read from the font each time, not from a cache.
-    QPainterPath before;
-    before.addText(0, 0, font, text);
-    ASSERT_GT(mappedPagesOfTheJapaneseFont(), 0);
-
-    releaseBundledFontPages();
-    EXPECT_EQ(mappedPagesOfTheJapaneseFont(), 0);
-    QPainterPath after;
-    after.addText(0, 0, font, text);
-    EXPECT_EQ(after, before);
-    EXPECT_GT(mappedPagesOfTheJapaneseFont(), 0);
-}
-#endif
 
 TEST(Fonts, IconFontHoldsEveryIcon) {
     const QFontMetrics metrics{QFont(kIconFamily)};

@@ -5,12 +5,14 @@ and KWin, KDE Plasma's, which takes keys through its fake-input protocol.
 Usage: wayland_test.py path/to/quillmint path/to/qt6/plugins
 
 Checks that the window shows, silently; that its accessible names are those it has on X11; that "コピー"
-pressed with a key copies the shown password, marked as a secret; and that "コピー" activated through the
-accessibility interface, with no key or click (as voice control does), is either copied or said to have
-failed, never said to be copied while the clipboard holds something else; that in KWin, which takes such
-a copy, it is said to be copied; and that what CopyText and CutText of the accessibility interface put on
-the clipboard is marked as a secret. Runs as an unprivileged user when started as root. Says what is missing
-and skips (status 77), except under CI, where that fails.
+pressed with a key, and Ctrl+C in the password field with nothing selected, copy the shown password, marked
+as a secret; that "コピー" activated through the accessibility interface, with no key or click (as voice
+control does), is either copied or said to have failed, never said to be copied while the clipboard holds
+something else; that in KWin, which takes such a copy, it is said to be copied; that what CopyText and
+CutText of the accessibility interface put on the clipboard is marked as a secret; and that with another
+program's large copy on the clipboard, "コピー" is answered within the usual wait without the window reading
+that copy. Runs as an unprivileged user when started as root. Says what is missing and skips (status 77),
+except under CI, where that fails.
 """
 
 import glob
@@ -154,6 +156,49 @@ def copies_by_key_exactly_and_marked(desktop):
     said_copied_exactly(desktop)
 
 
+def copies_by_ctrl_c_in_the_field_exactly_and_marked(desktop):
+    """Ctrl+C in the password field with nothing selected copies the shown password as "コピー" does: marked,
+    and said so once the compositor has taken it"""
+    from atspi_tree import find, pump_events
+    from gi.repository import Atspi
+
+    desktop.wait_for_no_notification()
+    field = find(desktop.window, name="パスワード")
+    # As for "コピー" above: one wtype keyboard for the whole press, the focus moved while it waits.
+    for _ in range(3):
+        keys = desktop.session.spawn(["wtype", "-k", "Shift_L", "-s", "1500", "-M", "ctrl", "-k", "c", "-m", "ctrl"],
+                                     log="wtype.log")
+        time.sleep(0.5)
+        Atspi.Component.grab_focus(field)
+        keys.wait(timeout=real_client_session.START_SECONDS)
+        deadline = time.monotonic() + 5
+        while desktop.notification() is None and time.monotonic() < deadline:
+            pump_events()
+            time.sleep(0.05)
+        if desktop.notification() is not None:
+            break
+    said_copied_exactly(desktop)
+
+
+def copies_by_kwin_ctrl_c_in_the_field_exactly_and_marked(desktop):
+    """The password field focused, nothing selected, then Ctrl+C through KWin's fake input: copies the shown
+    password, marked, and says so"""
+    from atspi_tree import find, states, wait_for
+    from gi.repository import Atspi
+
+    import kwin_fake_input
+
+    desktop.wait_for_no_notification()
+    field = find(desktop.window, name="パスワード")
+    wait_for("the password field to take the focus",
+             lambda: Atspi.Component.grab_focus(field) and Atspi.StateType.FOCUSED in states(field))
+    keys = desktop.session.keys
+    keys.key(kwin_fake_input.KEY_LEFTCTRL, True)
+    keys.tap(kwin_fake_input.KEY_C)
+    keys.key(kwin_fake_input.KEY_LEFTCTRL, False)
+    said_copied_exactly(desktop)
+
+
 def said_copied_exactly(desktop):
     said = desktop.wait_for_notification()
     text, types = desktop.clipboard()
@@ -226,6 +271,50 @@ def copies_through_the_text_interface_only_marked(desktop):
         expect(desktop.password() == shown, f"{name} changed the password")
 
 
+def anonymous_memory_kib(pid):
+    """The process's resident anonymous memory: its status is readable where its memory maps are not (the
+    program makes itself non-dumpable)."""
+    with open(f"/proc/{pid}/status") as status:
+        return next(int(line.split()[1]) for line in status if line.startswith("RssAnon:"))
+
+
+LARGE_COPY_MIB = 64
+
+
+def another_programs_large_copy_is_never_read(desktop):
+    """With another program's 64 MiB copy on the clipboard, "コピー" through AT-SPI alone is answered within the
+    usual wait, none of that copy is read into the window, and it is never said to be copied while the
+    clipboard holds the other program's text"""
+    from atspi_tree import do_action
+
+    desktop.wait_for_no_notification()
+    large = desktop.session.path("large-copy.txt")
+    with open(large, "wb") as out:
+        out.write(b"x" * (LARGE_COPY_MIB << 20))
+    with open(large, "rb") as source:
+        subprocess.run(["wl-copy"], stdin=source, env=desktop.session.env, check=True,
+                       timeout=real_client_session.START_SECONDS)
+    text, types = desktop.clipboard()
+    expect(text is not None and len(text) == LARGE_COPY_MIB << 20, "the other program's copy is not on the clipboard")
+    before = anonymous_memory_kib(desktop.app.pid)
+    began = time.monotonic()
+    do_action(desktop.button("コピー"), "Press")
+    said = desktop.wait_for_notification()
+    waited = time.monotonic() - began
+    grown = anonymous_memory_kib(desktop.app.pid) - before
+    text, types = desktop.clipboard()
+    holds = "the shown password" if text == desktop.password() else f"{len(text or '')} other characters"
+    print(f"      {desktop.session.compositor}: answered in {waited:.1f} s, {said!r}; the clipboard holds {holds}; "
+          f"the window's anonymous memory grew by {grown} KiB")
+    expect(said in (COPIED, NOT_COPIED), f"the window says {said!r}")
+    if said == COPIED:
+        expect(text == desktop.password(), f"said copied while the clipboard holds {holds}")
+    expect(grown < (LARGE_COPY_MIB << 10) // 8, f"the window's memory grew by {grown} KiB")
+    os.remove(large)
+    desktop.session.run(["wl-copy", "--clear"])
+    desktop.wait_for_no_notification()
+
+
 def activation_without_input_taken_is_announced_copied(desktop):
     """"生成" and "コピー" activated through AT-SPI alone, which KWin takes: copied, marked, and said so"""
     said, text, types, shown = copy_through_atspi(desktop)
@@ -238,14 +327,17 @@ def activation_without_input_taken_is_announced_copied(desktop):
 CHECKS = {
     # Without input first, where sway has given the program no serial at all; then after a key.
     "sway": [shows_silently, activation_without_input_is_never_announced_falsely, copies_by_key_exactly_and_marked,
-             copies_through_the_text_interface_only_marked, activation_without_input_is_never_announced_falsely],
+             copies_by_ctrl_c_in_the_field_exactly_and_marked, copies_through_the_text_interface_only_marked, activation_without_input_is_never_announced_falsely,
+             another_programs_large_copy_is_never_read],
     "mutter": [shows_silently, activation_without_input_is_never_announced_falsely,
                copies_through_the_text_interface_only_marked],
     # KWin takes a copy from the window that has the keyboard focus, serial or not: through AT-SPI alone
     # before any key, after a key's copy, and again after that.
     "kwin": [shows_silently, activation_without_input_taken_is_announced_copied,
-             copies_by_kwin_key_exactly_and_marked, activation_without_input_taken_is_announced_copied,
-             copies_through_the_text_interface_only_marked, activation_without_input_taken_is_announced_copied],
+             copies_by_kwin_key_exactly_and_marked, copies_by_kwin_ctrl_c_in_the_field_exactly_and_marked,
+             activation_without_input_taken_is_announced_copied,
+             copies_through_the_text_interface_only_marked, activation_without_input_taken_is_announced_copied,
+             another_programs_large_copy_is_never_read],
 }
 
 
