@@ -169,9 +169,12 @@ class Fcitx5Clipboard:
             profile.write(self.PROFILE)
         # On X11 fcitx5 draws every input panel itself, unless told to let a client that asks draw its own.
         session.spawn(["fcitx5", "--verbose=clipboard=5"], log="fcitx5.log", FCITX_X11_USE_CLIENT_SIDE_UI="1")
-        wait_for("fcitx5 on the session bus", lambda: subprocess.run(
-            ["dbus-send", "--session", "--print-reply", "--dest=org.fcitx.Fcitx5", "/controller",
-             "org.fcitx.Fcitx.Controller1.CurrentUI"], env=session.env, capture_output=True).returncode == 0)
+        # Asked of the bus itself: a call to fcitx5's own name would have the bus start a second fcitx5 from
+        # its service file, without these settings, which could take the name first.
+        wait_for("fcitx5 on the session bus", lambda: "true" in subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+             "org.freedesktop.DBus.NameHasOwner", "string:org.fcitx.Fcitx5"], env=session.env,
+            capture_output=True, text=True).stdout)
 
     def mark(self):
         return self.history()[:1]
