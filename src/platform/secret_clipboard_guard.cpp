@@ -1,6 +1,7 @@
 #include "platform/secret_clipboard_guard.h"
 
 #include "platform/clipboard.h"
+#include "platform/secret_marker.h"
 #include "platform/secret_string.h"
 
 #include <QGuiApplication>
@@ -32,6 +33,15 @@ bool carriesSecretMarker(const QMimeData &content) {
                        [&content](const QString &format) { return content.hasFormat(format); });
 }
 
+// Whether the platform reads the clipboard's formats when another program asks, not when the program writes:
+// X11 lists the types (TARGETS) from the data as it is at each request, so marking the data in place is
+// enough; a Wayland compositor was told the types with the write, so only a new write can add one. A second
+// write shows another program two changes at once, and a clipboard manager that reads the first while the
+// second comes (fcitx5 does) may take the text of the first, unmarked.
+bool marksInPlace() {
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
 } // namespace
 
 SecretClipboardGuard::SecretClipboardGuard(ShownSecret shownSecret, QObject *parent)
@@ -58,9 +68,15 @@ void SecretClipboardGuard::onChanged(QClipboard::Mode mode) {
     QString text = content->text();
     const QString secret = _shownSecret();
     if (!text.isEmpty() && secret.contains(text)) {
-        _marking = true;
-        writeSecretText(text, mode);
-        _marking = false;
+        if (marksInPlace()) {
+            // The data Qt answers from is the program's own object: marked, it is what every request that
+            // the event loop later answers sees, and the window system sees a single change of owner.
+            markAsSecret(*const_cast<QMimeData *>(content));
+        } else {
+            _marking = true;
+            writeSecretText(text, mode);
+            _marking = false;
+        }
     }
     // The clipboard's data shares these characters, and frees them unwiped once replaced.
     wipe(text);

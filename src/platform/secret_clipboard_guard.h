@@ -12,8 +12,9 @@ namespace quillmint {
 // the program: Qt's AT-SPI bridge answers a client's CopyText and CutText with QClipboard::setText,
 // QLineEdit's copy() writes plain text, and QLineEdit puts every selection on the X11 primary selection.
 // Whenever the program itself comes to hold the clipboard (or the primary selection) with unmarked text that
-// is a piece of the secret, the guard writes that text again at once, marked as a secret (see
-// writeSecretText), before the event loop can hand the unmarked one to another program.
+// is a piece of the secret, the guard marks it at once, before the event loop can hand it to another program:
+// on X11 by adding the marker to the data Qt holds, which another program reads only when it asks; elsewhere
+// by writing the text again, marked (see writeSecretText).
 //
 // Text that is no piece of the secret is left as it is, and so is whatever another program holds.
 //

@@ -205,8 +205,8 @@ TEST_F(PasswordFieldCopyTest, SelectingPutsTheSelectedTextOnThePrimarySelectionA
         edit->setFocus();
         edit->deselect();
         clear(QClipboard::Selection);
-        // Each write of the selection is a round trip to the X server: QLineEdit's plain one and its marked
-        // replacement, and no more.
+        // Each write of the selection is a round trip to the X server, and a change that every clipboard
+        // manager reads: QLineEdit's own, which the guard marks in place, and no more.
         int writes = 0;
         const QMetaObject::Connection counting =
             QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed,
@@ -215,7 +215,7 @@ TEST_F(PasswordFieldCopyTest, SelectingPutsTheSelectedTextOnThePrimarySelectionA
         QObject::disconnect(counting);
         ASSERT_FALSE(edit->selectedText().isEmpty());
         expectSecret(QClipboard::Selection, edit->selectedText());
-        EXPECT_LE(writes, 2);
+        EXPECT_EQ(writes, 1);
     }
 }
 
