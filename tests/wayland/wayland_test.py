@@ -130,68 +130,65 @@ def shows_silently(desktop):
     expect(not printed, f"the program printed:\n{output}")
 
 
-def copies_by_key_exactly_and_marked(desktop):
-    """"コピー" pressed with Return copies the shown password, marked as a secret, and says so"""
+def press_with_wtype_on(desktop, node, keys):
+    """Presses `keys` (wtype's arguments) in sway with the focus on `node`, until the window shows a
+    notification, three tries at most.
+
+    The seat has a keyboard only while wtype's virtual one exists, and each new keyboard activates the
+    window anew, which hands the focus back to the widget Qt restores. So one wtype holds its keyboard
+    through the whole press: a first key activates the window, the focus moves to `node` while wtype waits,
+    and `keys` follow on the same keyboard."""
+    from atspi_tree import pump_events
     from gi.repository import Atspi
 
-    desktop.wait_for_no_notification()
-    from atspi_tree import pump_events
-
-    # The seat has a keyboard only while wtype's virtual one exists, and each new keyboard activates the
-    # window anew, which hands the focus back to the widget Qt restores. So one wtype holds its keyboard
-    # through the whole press: a first key activates the window, the focus moves to コピー while wtype waits,
-    # and Return follows on the same keyboard.
-    copy = desktop.button("コピー")
     for _ in range(3):
-        keys = desktop.session.spawn(["wtype", "-k", "Shift_L", "-s", "1500", "-k", "Return"], log="wtype.log")
+        wtype = desktop.session.spawn(["wtype", "-k", "Shift_L", "-s", "1500", *keys], log="wtype.log")
         time.sleep(0.5)
-        Atspi.Component.grab_focus(copy)
-        keys.wait(timeout=real_client_session.START_SECONDS)
+        Atspi.Component.grab_focus(node)
+        wtype.wait(timeout=real_client_session.START_SECONDS)
         deadline = time.monotonic() + 5
         while desktop.notification() is None and time.monotonic() < deadline:
             pump_events()
             time.sleep(0.05)
         if desktop.notification() is not None:
-            break
+            return
+
+
+def copies_by_key_exactly_and_marked(desktop):
+    """"コピー" pressed with Return copies the shown password, marked as a secret, and says so"""
+    desktop.wait_for_no_notification()
+    press_with_wtype_on(desktop, desktop.button("コピー"), ["-k", "Return"])
     said_copied_exactly(desktop)
 
 
 def copies_by_ctrl_c_in_the_field_exactly_and_marked(desktop):
     """Ctrl+C in the password field with nothing selected copies the shown password as "コピー" does: marked,
     and said so once the compositor has taken it"""
-    from atspi_tree import find, pump_events
-    from gi.repository import Atspi
+    from atspi_tree import find
 
     desktop.wait_for_no_notification()
-    field = find(desktop.window, name="パスワード")
-    # As for "コピー" above: one wtype keyboard for the whole press, the focus moved while it waits.
-    for _ in range(3):
-        keys = desktop.session.spawn(["wtype", "-k", "Shift_L", "-s", "1500", "-M", "ctrl", "-k", "c", "-m", "ctrl"],
-                                     log="wtype.log")
-        time.sleep(0.5)
-        Atspi.Component.grab_focus(field)
-        keys.wait(timeout=real_client_session.START_SECONDS)
-        deadline = time.monotonic() + 5
-        while desktop.notification() is None and time.monotonic() < deadline:
-            pump_events()
-            time.sleep(0.05)
-        if desktop.notification() is not None:
-            break
+    press_with_wtype_on(desktop, find(desktop.window, name="パスワード"), ["-M", "ctrl", "-k", "c", "-m", "ctrl"])
     said_copied_exactly(desktop)
+
+
+def focus_for_kwin_keys(node, what):
+    """Gives `node` the keyboard focus, for keys through KWin's fake input."""
+    from atspi_tree import states, wait_for
+    from gi.repository import Atspi
+
+    wait_for(f"{what} to take the focus",
+             lambda: Atspi.Component.grab_focus(node) and Atspi.StateType.FOCUSED in states(node))
 
 
 def copies_by_kwin_ctrl_c_in_the_field_exactly_and_marked(desktop):
     """The password field focused, nothing selected, then Ctrl+C through KWin's fake input: copies the shown
     password, marked, and says so"""
-    from atspi_tree import find, states, wait_for
-    from gi.repository import Atspi
+    from atspi_tree import find
 
     import kwin_fake_input
 
     desktop.wait_for_no_notification()
-    field = find(desktop.window, name="パスワード")
-    wait_for("the password field to take the focus",
-             lambda: Atspi.Component.grab_focus(field) and Atspi.StateType.FOCUSED in states(field))
+    focus_for_kwin_keys(find(desktop.window, name="パスワード"), "the password field")
     keys = desktop.session.keys
     keys.key(kwin_fake_input.KEY_LEFTCTRL, True)
     keys.tap(kwin_fake_input.KEY_C)
@@ -210,15 +207,10 @@ def said_copied_exactly(desktop):
 
 def copies_by_kwin_key_exactly_and_marked(desktop):
     """"コピー" focused, then Return through KWin's fake input: copies the shown password, marked, and says so"""
-    from atspi_tree import states, wait_for
-    from gi.repository import Atspi
-
     import kwin_fake_input
 
     desktop.wait_for_no_notification()
-    copy = desktop.button("コピー")
-    wait_for("コピー to take the focus",
-             lambda: Atspi.Component.grab_focus(copy) and Atspi.StateType.FOCUSED in states(copy))
+    focus_for_kwin_keys(desktop.button("コピー"), "コピー")
     desktop.session.keys.tap(kwin_fake_input.KEY_ENTER)
     said_copied_exactly(desktop)
 
