@@ -216,6 +216,15 @@ def reads_every_password_word_by_word(listener, _):
            + "\n      ".join(cut))
 
 
+def hears_ctrl_c_in_the_field_once(listener, _):
+    """Ctrl+C in the password field with nothing selected copies as "コピー" does: its notification, once."""
+    expect(listener.focused_name() == PASSWORD, f"the focus is on {listener.focused_name()!r}, not the field")
+    heard = listener.press("ctrl+c", quiet=ONCE_SECONDS)
+    show_heard("ctrl+c", heard)
+    expect(times_heard(heard, COPIED) == 1,
+           f"the notification {COPIED!r} was spoken {times_heard(heard, COPIED)} times; Orca said {said(heard)}")
+
+
 def hears_the_slider_by_name_and_value(listener, _):
     """The slider is named without its value; a step speaks the new value and keeps the name."""
     heard = listener.tab_to("パスワードの長さ")
@@ -327,6 +336,8 @@ CHECKS = [
     hears_the_password_once_on_tabbing_in,
     hears_the_copy_notification_once,
     reads_every_password_word_by_word,
+    # Where 生成 and word reading leave the focus: in the field, nothing selected.
+    hears_ctrl_c_in_the_field_once,
     reaches_the_character_table,
     hears_the_slider_by_name_and_value,
     hears_the_presets_as_one_choice_of_three,
